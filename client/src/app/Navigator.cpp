@@ -1,0 +1,125 @@
+#include "Navigator.h"
+
+#include <QHash>
+#include <QQmlEngine>
+
+namespace {
+
+const QString moduleRoot = QStringLiteral("qrc:/qt/qml/Tivola/");
+
+// Route names and the files that draw them.
+const QHash<QString, QString> &screenFiles()
+{
+    static const QHash<QString, QString> files{
+        {QStringLiteral("PartnerSplashScreen"), QStringLiteral("src/screens/PartnerSplashScreen.qml")},
+        {QStringLiteral("MaintenanceScreen"), QStringLiteral("src/screens/system/MaintenanceScreen.qml")},
+        {QStringLiteral("ForceUpdateScreen"), QStringLiteral("src/screens/system/ForceUpdateScreen.qml")},
+    };
+    return files;
+}
+
+} // namespace
+
+Navigator::Navigator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Navigator *Navigator::instance()
+{
+    static Navigator *navigator = new Navigator();
+    return navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+bool Navigator::hasScreen(const QString &name)
+{
+    return screenFiles().contains(name);
+}
+
+QUrl Navigator::screenUrl(const QString &name) const
+{
+    const auto file = screenFiles().constFind(name);
+    if (file == screenFiles().constEnd())
+        return QUrl(moduleRoot + QStringLiteral("src/screens/PlaceholderScreen.qml"));
+    return QUrl(moduleRoot + *file);
+}
+
+Navigator::Route Navigator::makeRoute(const QString &name, const QVariantMap &properties)
+{
+    return Route{m_nextId++, name, properties};
+}
+
+QVariantMap Navigator::viewProperties(const Route &route) const
+{
+    QVariantMap properties = route.properties;
+    properties.insert(QStringLiteral("routeId"), route.id);
+    if (!hasScreen(route.name))
+        properties.insert(QStringLiteral("screenName"), route.name);
+    return properties;
+}
+
+quint64 Navigator::push(const QString &name, const QVariantMap &properties)
+{
+    const Route route = makeRoute(name, properties);
+    m_stack.append(route);
+    Q_EMIT pushed(route.id, screenUrl(name), viewProperties(route));
+    Q_EMIT stackChanged();
+    return route.id;
+}
+
+quint64 Navigator::replace(const QString &name, const QVariantMap &properties)
+{
+    if (m_stack.isEmpty())
+        return push(name, properties);
+    const Route route = makeRoute(name, properties);
+    m_stack.last() = route;
+    Q_EMIT replaced(route.id, screenUrl(name), viewProperties(route));
+    Q_EMIT stackChanged();
+    return route.id;
+}
+
+quint64 Navigator::clearAndShow(const QString &name, const QVariantMap &properties)
+{
+    const Route route = makeRoute(name, properties);
+    m_stack = {route};
+    Q_EMIT cleared(route.id, screenUrl(name), viewProperties(route));
+    Q_EMIT stackChanged();
+    return route.id;
+}
+
+bool Navigator::pop()
+{
+    if (m_stack.size() <= 1)
+        return false;
+    m_stack.removeLast();
+    Q_EMIT popped();
+    Q_EMIT stackChanged();
+    return true;
+}
+
+bool Navigator::isShown(quint64 routeId) const
+{
+    return std::any_of(m_stack.cbegin(), m_stack.cend(), [routeId](const Route &r) { return r.id == routeId; });
+}
+
+QString Navigator::currentRoute() const
+{
+    return m_stack.isEmpty() ? QString() : m_stack.last().name;
+}
+
+void Navigator::showMessage(const QString &text, const QColor &color, int durationMs)
+{
+    Q_EMIT messageRequested(text, color, durationMs);
+}
+
+void Navigator::reset()
+{
+    m_stack.clear();
+    Q_EMIT stackChanged();
+}

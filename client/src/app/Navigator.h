@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The route stack, owned here so that flows can be driven and checked from C++. The root
+// QML listens to the signals and mirrors every change in its StackView.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+
+public:
+    struct Route {
+        quint64 id = 0;
+        QString name;
+        QVariantMap properties;
+    };
+
+    static Navigator *instance();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    Q_INVOKABLE quint64 push(const QString &name, const QVariantMap &properties = {});
+    Q_INVOKABLE quint64 replace(const QString &name, const QVariantMap &properties = {});
+    // Removes every route and shows this one alone (sign-in, sign-out, onboarding).
+    Q_INVOKABLE quint64 clearAndShow(const QString &name, const QVariantMap &properties = {});
+    // The back action; the last route cannot be left this way.
+    Q_INVOKABLE bool pop();
+
+    // Whether the route is still on the stack (a screen checks this after every wait).
+    Q_INVOKABLE bool isShown(quint64 routeId) const;
+
+    QString currentRoute() const;
+    int depth() const { return int(m_stack.size()); }
+    const QList<Route> &stack() const { return m_stack; }
+
+    // The QML file that draws a route; screens not built yet show a plain page with their name.
+    Q_INVOKABLE QUrl screenUrl(const QString &name) const;
+    static bool hasScreen(const QString &name);
+
+    Q_INVOKABLE void showMessage(const QString &text, const QColor &color = QColor(0x3D405B), int durationMs = 3000);
+
+    // Empties the stack without telling the view (a fresh start in tests).
+    void reset();
+
+Q_SIGNALS:
+    void pushed(quint64 routeId, const QUrl &url, const QVariantMap &properties);
+    void replaced(quint64 routeId, const QUrl &url, const QVariantMap &properties);
+    void cleared(quint64 routeId, const QUrl &url, const QVariantMap &properties);
+    void popped();
+    void stackChanged();
+    void messageRequested(const QString &text, const QColor &color, int durationMs);
+
+private:
+    explicit Navigator(QObject *parent = nullptr);
+    Route makeRoute(const QString &name, const QVariantMap &properties);
+    QVariantMap viewProperties(const Route &route) const;
+
+    QList<Route> m_stack;
+    quint64 m_nextId = 1;
+};

@@ -1,0 +1,16 @@
+#include "ScreenModel.h"
+
+#include "Navigator.h"
+
+void ScreenModel::setRouteId(quint64 routeId)
+{
+    if (m_routeId == routeId)
+        return;
+    m_routeId = routeId;
+    Q_EMIT routeIdChanged();
+}
+
+bool ScreenModel::isShown() const
+{
+    return Navigator::instance()->isShown(m_routeId);
+}

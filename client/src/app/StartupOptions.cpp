@@ -1,0 +1,71 @@
+#include "StartupOptions.h"
+
+#include "AppSettings.h"
+#include "config/ApiConfig.h"
+#include "services/ConnectivityService.h"
+
+#include <QCommandLineParser>
+
+std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments, QString *error)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption apiOption(QStringLiteral("api-base-url"), QStringLiteral("Адрес сервера (…/api)"),
+                                       QStringLiteral("url"));
+    const QCommandLineOption probeOption(QStringLiteral("connectivity-probe"),
+                                         QStringLiteral("Цели проверки сети: host:port;host:port"),
+                                         QStringLiteral("targets"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings-file"), QStringLiteral("Файл настроек"),
+                                            QStringLiteral("path"));
+    const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Первый экран"),
+                                         QStringLiteral("name"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("Сохранить снимок окна и выйти"), QStringLiteral("png"));
+    const QCommandLineOption delayOption(QStringLiteral("screenshot-delay"),
+                                         QStringLiteral("Через сколько миллисекунд сделать снимок"),
+                                         QStringLiteral("ms"));
+    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, screenshotOption, delayOption});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+
+    StartupOptions options;
+    options.apiBaseUrl = parser.value(apiOption);
+    options.connectivityProbes = parser.value(probeOption);
+    options.settingsFile = parser.value(settingsOption);
+    options.screenshotPath = parser.value(screenshotOption);
+    if (parser.isSet(routeOption))
+        options.initialRoute = parser.value(routeOption);
+    if (parser.isSet(delayOption)) {
+        bool ok = false;
+        options.screenshotDelayMs = parser.value(delayOption).toInt(&ok);
+        if (!ok || options.screenshotDelayMs < 0) {
+            *error = QStringLiteral("Задержка снимка должна быть целым числом миллисекунд");
+            return std::nullopt;
+        }
+    }
+    if (!options.apiBaseUrl.isEmpty() && !ApiConfig::isAcceptable(options.apiBaseUrl)) {
+        *error = QStringLiteral("Адрес сервера должен начинаться с https:// (http:// допустим только для этого "
+                                "компьютера): %1")
+                     .arg(options.apiBaseUrl);
+        return std::nullopt;
+    }
+    QList<ConnectivityService::Target> targets;
+    if (!options.connectivityProbes.isEmpty()
+        && !ConnectivityService::parseTargets(options.connectivityProbes, &targets)) {
+        *error = QStringLiteral("Цели проверки сети указываются как host:port;host:port");
+        return std::nullopt;
+    }
+    return options;
+}
+
+void StartupOptions::apply() const
+{
+    if (!apiBaseUrl.isEmpty())
+        ApiConfig::setBaseUrl(apiBaseUrl);
+    QList<ConnectivityService::Target> targets;
+    if (ConnectivityService::parseTargets(connectivityProbes, &targets))
+        ConnectivityService::setTargets(targets);
+    if (!settingsFile.isEmpty())
+        AppSettings::useFile(settingsFile);
+}

@@ -1,0 +1,78 @@
+#include "AppSettings.h"
+#include "BuildInfo.h"
+#include "StartupOptions.h"
+#include "ThemeProvider.h"
+#include "config/ApiConfig.h"
+#include "services/ApiService.h"
+#include "services/ConnectivityService.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(TivolaPlugin)
+
+namespace {
+
+QCoro::Task<> startUp()
+{
+    co_await AppSettings::load();
+    co_await ApiService::init();
+    // A second warm-up that nobody waits for: the address is settled already, so whatever
+    // it does or however long it takes changes nothing.
+    ApiConfig::warmUp();
+    co_await ThemeProvider::instance()->init();
+}
+
+void grabAfter(QQmlApplicationEngine &engine, const StartupOptions &options)
+{
+    QTimer::singleShot(options.screenshotDelayMs, [&engine, path = options.screenshotPath] {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        const bool saved = window && window->grabWindow().save(path);
+        if (!saved)
+            std::fprintf(stderr, "Не удалось сохранить снимок экрана: %s\n", qPrintable(path));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tivola"));
+    QCoreApplication::setApplicationName(QStringLiteral("tivola"));
+    QCoreApplication::setApplicationVersion(BuildInfo::versionName());
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Тивола"));
+
+    QString error;
+    const auto options = StartupOptions::parse(app.arguments(), &error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    options->apply();
+
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QCoro::waitFor(startUp());
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("initialRoute"), options->initialRoute}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (!options->screenshotPath.isEmpty())
+        grabAfter(engine, *options);
+    return app.exec();
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+Page {
+    id: root
+
+    property real routeId
+
+    background: Rectangle { color: "#FFF8F0" }
+
+    PartnerSplashScreenModel {
+        id: splash
+        routeId: root.routeId
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item { Layout.preferredHeight: 28 }
+
+        AppLogo {
+            Layout.alignment: Qt.AlignHCenter
+            size: 88
+            radius: 22
+            shadow: true
+        }
+
+        Item { Layout.fillHeight: true }
+
+        PartnerLogos {
+            Layout.alignment: Qt.AlignHCenter
+            availableWidth: root.width
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Label {
+            objectName: "PartnerSplashCaption"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            text: "Проект «Тивола»"
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: "#3D405B"
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            font.letterSpacing: -0.2
+            lineHeight: 1.35
+        }
+
+        Item { Layout.preferredHeight: 32 }
+    }
+
+    Component.onCompleted: splash.start()
+}

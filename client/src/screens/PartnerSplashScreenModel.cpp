@@ -1,0 +1,98 @@
+#include "PartnerSplashScreenModel.h"
+
+#include "app/Navigator.h"
+#include "app/PostAuthNavigator.h"
+#include "services/AppStatusService.h"
+#include "services/AuthService.h"
+#include "utils/TimeLimit.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+void PartnerSplashScreenModel::setStartDelayMs(int delayMs)
+{
+    if (m_startDelayMs == delayMs)
+        return;
+    m_startDelayMs = delayMs;
+    Q_EMIT startDelayMsChanged();
+}
+
+void PartnerSplashScreenModel::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    route();
+}
+
+QCoro::Task<bool> PartnerSplashScreenModel::checkAuth()
+{
+    try {
+        if (co_await withTimeLimit(AuthService::tryAutoLogin(), 5s) == std::optional<bool>(true))
+            co_return true;
+    } catch (...) {
+        // Falls through to the stored session.
+    }
+    try {
+        co_return (co_await withTimeLimit(AuthService::restoreCachedSession(), 2s)).value_or(false);
+    } catch (...) {
+        co_return false;
+    }
+}
+
+// The gates (maintenance, update, offline) navigate here and leave the splash; otherwise the
+// answer is whether a session exists.
+QCoro::Task<bool> PartnerSplashScreenModel::evaluateAndRoute()
+{
+    const QPointer<PartnerSplashScreenModel> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(m_startDelayMs));
+    if (!self || !isShown())
+        co_return false;
+
+    const AppStatusInfo status = co_await AppStatusService::evaluate();
+    if (!self || !isShown())
+        co_return false;
+    const QVariantMap statusProperty{{QStringLiteral("status"), QVariant::fromValue(status)}};
+    if (status.maintenance) {
+        Navigator::instance()->replace(QStringLiteral("MaintenanceScreen"), statusProperty);
+        co_return false;
+    }
+    if (status.updateRequired) {
+        Navigator::instance()->replace(QStringLiteral("ForceUpdateScreen"), statusProperty);
+        co_return false;
+    }
+    if (status.offline) {
+        const bool signedIn = co_await checkAuth();
+        if (self && isShown())
+            Navigator::instance()->replace(QStringLiteral("OfflineModeScreen"),
+                                           {{QStringLiteral("showDownloads"), signedIn}});
+        co_return false;
+    }
+    co_return co_await checkAuth();
+}
+
+QCoro::Task<> PartnerSplashScreenModel::route()
+{
+    const QPointer<PartnerSplashScreenModel> self(this);
+    bool signedIn = false;
+    try {
+        signedIn = co_await evaluateAndRoute();
+    } catch (...) {
+        signedIn = false;
+    }
+    if (!self || !isShown())
+        co_return;
+    auto *navigator = Navigator::instance();
+    if (!signedIn) {
+        navigator->replace(QStringLiteral("LoginScreen"));
+        co_return;
+    }
+    if (AuthService::isSuperAdmin())
+        navigator->replace(QStringLiteral("SuperAdminShell"));
+    else if (AuthService::isSocialWorker())
+        navigator->replace(QStringLiteral("SocialWorkerShell"));
+    else
+        co_await PostAuthNavigator::open(this);
+}

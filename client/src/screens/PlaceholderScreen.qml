@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls
+
+// Stands in for a screen that has not been built yet, so its route can already be reached.
+Page {
+    property real routeId
+    property string screenName
+
+    Label {
+        anchors.centerIn: parent
+        text: screenName
+        textFormat: Text.PlainText
+        font.pixelSize: 22
+        color: "#3D405B"
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+GateScreenLayout {
+    id: root
+
+    property var status
+
+    iconName: "system_update"
+    iconColor: "#E07A5F"
+    title: "Нужно обновить приложение"
+    message: update.headline
+    actionText: "Скачать для Windows"
+    actionIcon: "desktop_windows"
+    onActionTriggered: update.download()
+
+    ForceUpdateScreenModel {
+        id: update
+        routeId: root.routeId
+        status: root.status
+    }
+
+    Repeater {
+        model: update.changelogLines
+        delegate: Label {
+            required property string modelData
+            Layout.fillWidth: true
+            text: modelData
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignLeft
+            color: "#3D405B"
+            font.pixelSize: 15
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+// The shared frame of the full-screen gates: a large icon, a title, an explanation, extra
+// content, and one full-width action at the bottom.
+Page {
+    id: gate
+
+    property real routeId
+    property string iconName
+    property color iconColor
+    property string title
+    property string message
+    property string actionText
+    property string actionIcon
+    default property alias content: extra.data
+
+    signal actionTriggered()
+
+    background: Rectangle { color: "#FFF8F0" }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        Item { Layout.fillHeight: true }
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: gate.iconName
+            size: 72
+            color: gate.iconColor
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: gate.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: 22
+            font.bold: true
+            color: "#3D405B"
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 560
+            Layout.alignment: Qt.AlignHCenter
+            text: gate.message
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: 16
+            lineHeight: 1.45
+            color: "#6D6875"
+        }
+
+        ColumnLayout {
+            id: extra
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: 560
+            spacing: 6
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Button {
+            id: action
+            Layout.fillWidth: true
+            Layout.maximumWidth: 560
+            Layout.alignment: Qt.AlignHCenter
+            highlighted: true
+            Accessible.name: gate.actionText
+            onClicked: gate.actionTriggered()
+
+            contentItem: RowLayout {
+                spacing: 8
+                Item { Layout.fillWidth: true }
+                Icon { name: gate.actionIcon; size: 20; color: action.palette.buttonText }
+                Label {
+                    text: gate.actionText
+                    textFormat: Text.PlainText
+                    color: action.palette.buttonText
+                    font.pixelSize: 15
+                    font.weight: Font.Medium
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The server answered, but not with success (or with a body the program cannot use).
+// `message` is ready to show to the user as it stands.
+class ApiException : public std::exception
+{
+public:
+    ApiException(QString message, int statusCode)
+        : m_message(std::move(message))
+        , m_statusCode(statusCode)
+        , m_what(m_message.toUtf8())
+    {
+    }
+
+    const QString &message() const { return m_message; }
+    int statusCode() const { return m_statusCode; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    int m_statusCode;
+    QByteArray m_what;
+};
+
+// No answer at all: no network, refused connection, name resolution, TLS, or the call's
+// time limit passed. Screens show their own connection-problem text for it.
+class TransportError : public std::exception
+{
+public:
+    enum class Kind { Connection, TimedOut };
+
+    TransportError(Kind kind, QString detail)
+        : m_kind(kind)
+        , m_detail(std::move(detail))
+        , m_what(m_detail.toUtf8())
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+    bool timedOut() const { return m_kind == Kind::TimedOut; }
+    const QString &detail() const { return m_detail; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    Kind m_kind;
+    QString m_detail;
+    QByteArray m_what;
+};

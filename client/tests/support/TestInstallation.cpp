@@ -1,0 +1,54 @@
+#include "TestInstallation.h"
+
+#include "app/AppSettings.h"
+#include "app/Navigator.h"
+#include "config/ApiConfig.h"
+#include "services/ApiService.h"
+#include "services/AppStatusService.h"
+#include "services/AuthService.h"
+#include "services/CredentialStore.h"
+#include "utils/Clock.h"
+
+#include <QTcpServer>
+
+TestInstallation::TestInstallation()
+{
+    AppSettings::useFile(settingsPath());
+    auto store = std::make_unique<MemoryCredentialStore>();
+    m_credentials = store.get();
+    ApiService::setCredentialStore(std::move(store));
+    ApiConfig::reset();
+    AuthService::setSuperAdminEmail({});
+    Clock::setSource({});
+    Navigator::instance()->reset();
+    restart();
+}
+
+TestInstallation::~TestInstallation()
+{
+    Clock::setSource({});
+    Navigator::instance()->reset();
+    AppSettings::useFile({});
+}
+
+void TestInstallation::restart()
+{
+    AppSettings::useFile(settingsPath());
+    ApiService::reset();
+    AuthService::reset();
+    AppStatusService::dropCache();
+}
+
+QString TestInstallation::settingsPath() const
+{
+    return m_dir.filePath(QStringLiteral("settings.ini"));
+}
+
+quint16 TestInstallation::closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
