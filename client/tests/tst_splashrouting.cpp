@@ -1,4 +1,192 @@
+#include "AwaitTask.h"
+#include "FakeBackend.h"
+#include "TestInstallation.h"
+#include "app/AppSettings.h"
+#include "app/Navigator.h"
+#include "config/ApiConfig.h"
+#include "screens/PartnerSplashScreenModel.h"
+#include "services/ConnectivityService.h"
+#include "services/CredentialStore.h"
+#include "services/OnboardingService.h"
+#include "services/AuthService.h"
+#include "services/AppStatusService.h"
+
+#include <QJsonDocument>
 #include <QTest>
-class Empty : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Empty)
+
+using testkit::FakeAnswer;
+using testkit::FakeBackend;
+
+// How the splash finds the world: the status answer, the network, the stored session and
+// the server's view of it.
+struct World {
+    FakeAnswer status = FakeAnswer::json(200, QJsonObject{});
+    bool online = true;
+    QByteArray storedUser;   // empty: no stored session at all
+    FakeAnswer me = FakeAnswer::json(401, QJsonObject{{"message", "Сессия истекла"}});
+    bool onboardingDone = false;
+};
+Q_DECLARE_METATYPE(World)
+
+namespace {
+
+FakeAnswer userAnswer(const QByteArray &user)
+{
+    return FakeAnswer::json(200, QJsonObject{{"user", QJsonDocument::fromJson(user).object()}});
+}
+
+const QByteArray teen = R"({"id":7,"role":"teen","email":"teen@tivola.example"})";
+const QByteArray worker = R"({"id":8,"role":"social_worker"})";
+const QByteArray admin = R"({"id":9,"role":"social_worker","is_super_admin":true})";
+
+} // namespace
+
+class SplashRoutingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<FakeBackend> m_backend;
+
+    void prepare(const World &world)
+    {
+        m_backend->on("GET", "/api/app-status", world.status);
+        m_backend->on("GET", "/api/auth/me", world.me);
+        ConnectivityService::setTargets(
+            {{QStringLiteral("127.0.0.1"), world.online ? m_backend->port() : TestInstallation::closedPort()}});
+        if (!world.online)
+            QVERIFY(ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
+        if (!world.storedUser.isEmpty()) {
+            awaitTask(m_installation->credentials().write(QStringLiteral("token"), QStringLiteral("tok")));
+            AppSettings::setText(QStringLiteral("user"), QString::fromUtf8(world.storedUser));
+            if (world.onboardingDone) {
+                AuthService::setCurrentUser(QJsonDocument::fromJson(world.storedUser).object(), false);
+                awaitTask(OnboardingService::markComplete());
+                AuthService::reset();
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_installation = std::make_unique<TestInstallation>();
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
+    }
+
+    void cleanup()
+    {
+        m_backend.reset();
+        m_installation.reset();
+    }
+
+    void routes_data()
+    {
+        QTest::addColumn<World>("world");
+        QTest::addColumn<QString>("expectedRoute");
+        QTest::addColumn<QVariant>("showDownloads");
+
+        World w;
+        QTest::newRow("first start") << w << "LoginScreen" << QVariant();
+
+        w = {};
+        w.status = FakeAnswer::json(200, QJsonObject{{"maintenance", true}, {"min_build", 999}});
+        QTest::newRow("maintenance before update") << w << "MaintenanceScreen" << QVariant();
+
+        w = {};
+        w.status = FakeAnswer::html(502, "<html>Bad gateway</html>");
+        QTest::newRow("server down") << w << "MaintenanceScreen" << QVariant();
+
+        w = {};
+        w.status = FakeAnswer::json(200, QJsonObject{{"min_build", 999}});
+        QTest::newRow("update required") << w << "ForceUpdateScreen" << QVariant();
+
+        w = {};
+        w.online = false;
+        w.storedUser = teen;
+        QTest::newRow("offline with session") << w << "OfflineModeScreen" << QVariant(true);
+
+        w = {};
+        w.online = false;
+        QTest::newRow("offline without session") << w << "OfflineModeScreen" << QVariant(false);
+
+        w = {};
+        w.storedUser = teen;
+        QTest::newRow("rejected session") << w << "LoginScreen" << QVariant();
+
+        w = {};
+        w.storedUser = teen;
+        w.me = userAnswer(teen);
+        QTest::newRow("teen, first time") << w << "MascotOnboardingScreen" << QVariant();
+
+        w.onboardingDone = true;
+        QTest::newRow("teen, onboarded") << w << "MainShell" << QVariant();
+
+        w = {};
+        w.storedUser = worker;
+        w.me = userAnswer(worker);
+        QTest::newRow("social worker") << w << "SocialWorkerShell" << QVariant();
+
+        w = {};
+        w.storedUser = worker;
+        w.me = userAnswer(admin);
+        QTest::newRow("super administrator with a worker's role") << w << "SuperAdminShell" << QVariant();
+
+        w = {};
+        w.storedUser = teen;
+        w.me = FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}});
+        w.onboardingDone = true;
+        QTest::newRow("server cannot confirm, stored user") << w << "MainShell" << QVariant();
+    }
+
+    void routes()
+    {
+        QFETCH(World, world);
+        QFETCH(QString, expectedRoute);
+        QFETCH(QVariant, showDownloads);
+        prepare(world);
+
+        auto *navigator = Navigator::instance();
+        PartnerSplashScreenModel splash;
+        splash.setStartDelayMs(0);
+        splash.setRouteId(navigator->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        awaitTask(splash.route());
+
+        QCOMPARE(navigator->currentRoute(), expectedRoute);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")), showDownloads);
+    }
+
+    void gateScreensReceiveTheStatus()
+    {
+        prepare({FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}})});
+        PartnerSplashScreenModel splash;
+        splash.setStartDelayMs(0);
+        splash.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        awaitTask(splash.route());
+        const auto status = Navigator::instance()->stack().last().properties.value("status").value<AppStatusInfo>();
+        QCOMPARE(status.latestVersion, QStringLiteral("2.1"));
+    }
+
+    void leavesNothingBehindWhenNoLongerShown()
+    {
+        World world;
+        world.storedUser = teen;
+        world.me = userAnswer(teen);
+        prepare(world);
+        auto *navigator = Navigator::instance();
+        PartnerSplashScreenModel splash;
+        splash.setStartDelayMs(50);
+        splash.setRouteId(navigator->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        splash.start();
+        navigator->clearAndShow(QStringLiteral("AboutProjectScreen"));
+        QTest::qWait(500);
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("AboutProjectScreen"));
+        QVERIFY(m_backend->requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(SplashRoutingTest)
 #include "tst_splashrouting.moc"

@@ -23,7 +23,9 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     const QCommandLineOption delayOption(QStringLiteral("screenshot-delay"),
                                          QStringLiteral("Через сколько миллисекунд сделать снимок"),
                                          QStringLiteral("ms"));
-    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, screenshotOption, delayOption});
+    const QCommandLineOption sizeOption(QStringLiteral("window-size"), QStringLiteral("Размер окна, например 1280x800"),
+                                        QStringLiteral("WxH"));
+    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, sizeOption, screenshotOption, delayOption});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -41,6 +43,17 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
         options.screenshotDelayMs = parser.value(delayOption).toInt(&ok);
         if (!ok || options.screenshotDelayMs < 0) {
             *error = QStringLiteral("Задержка снимка должна быть целым числом миллисекунд");
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(sizeOption)) {
+        const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
+        bool widthOk = false;
+        bool heightOk = false;
+        if (parts.size() == 2)
+            options.windowSize = QSize(parts.at(0).toInt(&widthOk), parts.at(1).toInt(&heightOk));
+        if (!widthOk || !heightOk || options.windowSize.width() < 200 || options.windowSize.height() < 200) {
+            *error = QStringLiteral("Размер окна указывается как ШИРИНАxВЫСОТА, например 1280x800");
             return std::nullopt;
         }
     }

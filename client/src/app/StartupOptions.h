@@ -13,6 +13,7 @@ struct StartupOptions {
     QString connectivityProbes;
     QString settingsFile;
     QString initialRoute = QStringLiteral("PartnerSplashScreen");
+    QSize windowSize{1280, 800};
     QString screenshotPath;
     int screenshotDelayMs = 4000;
 

@@ -68,7 +68,9 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("initialRoute"), options->initialRoute}});
+    engine.setInitialProperties({{QStringLiteral("initialRoute"), options->initialRoute},
+                                 {QStringLiteral("width"), options->windowSize.width()},
+                                 {QStringLiteral("height"), options->windowSize.height()}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -29,17 +29,23 @@ void PartnerSplashScreenModel::start()
 
 QCoro::Task<bool> PartnerSplashScreenModel::checkAuth()
 {
+    std::optional<bool> signedIn;
     try {
-        if (co_await withTimeLimit(AuthService::tryAutoLogin(), 5s) == std::optional<bool>(true))
-            co_return true;
+        signedIn = co_await withTimeLimit(AuthService::tryAutoLogin(), 5s);
     } catch (...) {
-        // Falls through to the stored session.
+        signedIn.reset();
     }
+    if (signedIn.value_or(false))
+        co_return true;
+
+    // The server could not confirm the session: the stored one may still let the user in.
+    std::optional<bool> restored;
     try {
-        co_return (co_await withTimeLimit(AuthService::restoreCachedSession(), 2s)).value_or(false);
+        restored = co_await withTimeLimit(AuthService::restoreCachedSession(), 2s);
     } catch (...) {
-        co_return false;
+        restored.reset();
     }
+    co_return restored.value_or(false);
 }
 
 // The gates (maintenance, update, offline) navigate here and leave the splash; otherwise the

@@ -124,7 +124,8 @@ QCoro::Task<AppStatusInfo> AppStatusService::evaluate()
     if (cache().record && cache().madeAt.secsTo(Clock::now()) < cacheSeconds)
         co_return *cache().record;
 
-    if (!co_await ConnectivityService::hasInternet())
+    const bool online = co_await ConnectivityService::hasInternet();
+    if (!online)
         co_return remember(AppStatusInfo::offlineRecord());
 
     try {

@@ -59,7 +59,8 @@ QCoro::Task<bool> ConnectivityService::hasInternet()
     const QList<Target> probeTargets = state().targets;
     const auto limit = state().connectTimeLimit;
     for (const Target &target : probeTargets) {
-        if (co_await canConnect(target, limit))
+        const bool connected = co_await canConnect(target, limit);
+        if (connected)
             co_return true;
     }
     co_return false;

@@ -66,7 +66,8 @@ QCoro::Task<> KeychainCredentialStore::write(const QString &key, const QString &
         JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
         job->setKey(key);
         job->setTextData(secret);
-        m_unreachable = storeUnreachable(co_await runJob(job.get()));
+        const auto result = co_await runJob(job.get());
+        m_unreachable = storeUnreachable(result);
     }
     if (m_unreachable)
         co_await m_sessionOnly.write(key, secret);
@@ -79,5 +80,6 @@ QCoro::Task<> KeychainCredentialStore::remove(const QString &key)
         co_return;
     JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
-    m_unreachable = storeUnreachable(co_await runJob(job.get()));
+    const auto result = co_await runJob(job.get());
+    m_unreachable = storeUnreachable(result);
 }

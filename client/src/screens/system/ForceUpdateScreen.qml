@@ -10,7 +10,7 @@ GateScreenLayout {
 
     iconName: "system_update"
     iconColor: "#E07A5F"
-    title: "Нужно обновить приложение"
+    heading: "Нужно обновить приложение"
     message: update.headline
     actionText: "Скачать для Windows"
     actionIcon: "desktop_windows"

@@ -11,7 +11,7 @@ Page {
     property real routeId
     property string iconName
     property color iconColor
-    property string title
+    property string heading
     property string message
     property string actionText
     property string actionIcon
@@ -37,7 +37,7 @@ Page {
 
         Label {
             Layout.fillWidth: true
-            text: gate.title
+            text: gate.heading
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

@@ -8,7 +8,7 @@ GateScreenLayout {
 
     iconName: "construction"
     iconColor: "#F4A261"
-    title: "Обновление приложения"
+    heading: "Обновление приложения"
     message: root.status ? root.status.maintenanceMessage : ""
     actionText: "Проверить снова"
     actionIcon: "refresh"
