@@ -161,7 +161,9 @@ private Q_SLOTS:
 
     void gateScreensReceiveTheStatus()
     {
-        prepare({FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}})});
+        World world;
+        world.status = FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}});
+        prepare(world);
         PartnerSplashScreenModel splash;
         splash.setStartDelayMs(0);
         splash.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));

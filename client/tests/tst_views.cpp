@@ -56,7 +56,8 @@ private:
     std::unique_ptr<QQuickItem> create(const QString &route, const QVariantMap &properties)
     {
         QQmlComponent component(m_engine.get(), Navigator::instance()->screenUrl(route));
-        QTest::qWaitFor([&component] { return !component.isLoading(); }, 5000);
+        if (!QTest::qWaitFor([&component] { return !component.isLoading(); }, 5000))
+            qWarning() << "component still loading";
         if (component.isError()) {
             qWarning() << component.errors();
             return {};

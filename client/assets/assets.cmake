@@ -1,0 +1,8 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_resources
+    assets/ava.png
+    assets/partners/partner_1.png
+    assets/partners/partner_2.png
+    assets/partners/partner_3.png
+    assets/partners/partner_4.png
+)

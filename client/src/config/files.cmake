@@ -1,0 +1,5 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_sources
+    src/config/ApiConfig.cpp
+    src/config/ApiConfig.h
+)

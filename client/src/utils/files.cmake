@@ -1,0 +1,10 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_sources
+    src/utils/Clock.cpp
+    src/utils/Clock.h
+    src/utils/ExternalHandlers.cpp
+    src/utils/ExternalHandlers.h
+    src/utils/Json.cpp
+    src/utils/Json.h
+    src/utils/TimeLimit.h
+)

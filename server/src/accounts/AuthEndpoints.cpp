@@ -1,0 +1,116 @@
+#include "accounts/AuthEndpoints.h"
+
+#include "accounts/PasswordHasher.h"
+#include "common/JsonText.h"
+
+#include <QHostAddress>
+#include <QtConcurrent>
+
+namespace tivola {
+
+namespace {
+
+QString clientIp(const QHostAddress &address)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+ApiResponse wrongCredentials()
+{
+    return ApiResponse::error(StatusCode::Unauthorized,
+                              QStringLiteral("Неверный e-mail или пароль"));
+}
+
+} // namespace
+
+AuthEndpoints::AuthEndpoints(const Database &database, const SessionStore &sessions,
+                             std::chrono::hours sessionLifetime, QObject *parent)
+    : QObject(parent)
+    , m_users(database)
+    , m_sessions(sessions)
+    , m_throttle(database)
+    , m_audit(database)
+    , m_sessionLifetime(sessionLifetime)
+{
+    // Prepares the stand-in hash now, so the first sign-in with an unknown e-mail does not take
+    // longer than the others.
+    static_cast<void>(QtConcurrent::run([] { passwords::verifyWithoutAccount(QString()); }));
+}
+
+void AuthEndpoints::registerRoutes(Router &router)
+{
+    using Method = QHttpServerRequest::Method;
+    router.add(Method::Post, QStringLiteral("/api/auth/login"), Access::Anonymous,
+               [this](const ApiRequest &request) { return login(request); });
+    router.add(Method::Get, QStringLiteral("/api/auth/me"), Access::SignedIn,
+               [](const ApiRequest &request) -> HandlerResult {
+                   return ApiResponse::json({{QStringLiteral("user"), request.user->toJson()}});
+               });
+}
+
+HandlerResult AuthEndpoints::login(const ApiRequest &request)
+{
+    const QString email = normalizeEmail(request.body.value(QStringLiteral("login")).toString());
+    const QString password = request.body.value(QStringLiteral("password")).toString();
+    if (email.isEmpty() || password.isEmpty()) {
+        return ApiResponse::error(StatusCode::UnprocessableEntity,
+                                  QStringLiteral("Введите e-mail и пароль"));
+    }
+
+    const std::optional<Credentials> account = m_users.credentials(email);
+    LoginAttempt attempt;
+    attempt.userId = account ? std::optional(account->userId) : std::nullopt;
+    attempt.email = email;
+    attempt.clientIp = clientIp(request.clientAddress);
+    if (const QJsonValue device = request.body.value(QStringLiteral("device_info"));
+        !device.isUndefined()) {
+        attempt.deviceInfo = toJsonText(device);
+    }
+
+    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(email))
+        return refuseThrottled(attempt, *wait);
+
+    const QByteArray storedHash = account ? account->passwordHash : QByteArray();
+    return QtConcurrent::run([storedHash, password] {
+               return storedHash.isEmpty() ? passwords::verifyWithoutAccount(password)
+                                           : passwords::verify(storedHash, password);
+           })
+        .then(this, [this, attempt](bool passwordMatches) {
+            return finishLogin(attempt, passwordMatches);
+        });
+}
+
+ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatches)
+{
+    // Attempts sent side by side were all let through before any of them failed; those that
+    // finish after the lock began learn nothing about their password.
+    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(attempt.email))
+        return refuseThrottled(attempt, *wait);
+
+    attempt.success = passwordMatches && attempt.userId.has_value();
+    m_audit.record(attempt);
+    if (!attempt.success) {
+        m_throttle.recordFailure(attempt.email);
+        return wrongCredentials();
+    }
+    m_throttle.recordSuccess(attempt.email);
+    const std::optional<User> user = m_users.findById(*attempt.userId);
+    if (!user)
+        return wrongCredentials(); // deleted while its password was being checked
+    return ApiResponse::json({
+        {QStringLiteral("token"), m_sessions.open(user->id, m_sessionLifetime)},
+        {QStringLiteral("user"), user->toJson()},
+    });
+}
+
+ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int secondsLeft)
+{
+    m_audit.record(attempt);
+    return ApiResponse::error(
+        StatusCode::TooManyRequests,
+        QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft));
+}
+
+} // namespace tivola

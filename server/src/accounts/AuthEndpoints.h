@@ -1,0 +1,41 @@
+#pragma once
+
+#include "accounts/AuthAudit.h"
+#include "accounts/LoginThrottle.h"
+#include "accounts/SessionStore.h"
+#include "accounts/UserStore.h"
+#include "http/Router.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <optional>
+
+namespace tivola {
+
+class Database;
+
+// POST /api/auth/login and GET /api/auth/me.
+class AuthEndpoints final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AuthEndpoints(const Database &database, const SessionStore &sessions,
+                  std::chrono::hours sessionLifetime, QObject *parent = nullptr);
+
+    void registerRoutes(Router &router);
+
+private:
+    HandlerResult login(const ApiRequest &request);
+    ApiResponse finishLogin(LoginAttempt attempt, bool passwordMatches);
+    ApiResponse refuseThrottled(const LoginAttempt &attempt, int secondsLeft);
+
+    UserStore m_users;
+    const SessionStore &m_sessions;
+    LoginThrottle m_throttle;
+    AuthAudit m_audit;
+    std::chrono::hours m_sessionLifetime;
+};
+
+} // namespace tivola

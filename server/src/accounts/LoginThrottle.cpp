@@ -1,0 +1,69 @@
+#include "accounts/LoginThrottle.h"
+
+#include "db/Database.h"
+#include "db/StoredTime.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace tivola {
+
+namespace {
+
+constexpr int kFreeAttempts = 5;
+constexpr int kFirstLockSeconds = 30;
+constexpr int kLongestLockSeconds = 15 * 60;
+
+} // namespace
+
+LoginThrottle::LoginThrottle(const Database &database)
+    : m_database(database)
+{
+}
+
+std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email) const
+{
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT locked_until FROM login_throttle WHERE email = ?"), {email});
+    if (!query.next() || query.value(0).isNull())
+        return std::nullopt;
+    const qint64 millisecondsLeft
+        = QDateTime::currentDateTimeUtc().msecsTo(fromStoredTime(query.value(0).toString()));
+    if (millisecondsLeft <= 0)
+        return std::nullopt;
+    return int((millisecondsLeft + 999) / 1000);
+}
+
+void LoginThrottle::recordFailure(const QString &email) const
+{
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT consecutive_failures FROM login_throttle WHERE email = ?"), {email});
+    const int failures = (query.next() ? query.value(0).toInt() : 0) + 1;
+    const int lockSeconds = lockSecondsAfter(failures);
+    const QVariant lockedUntil = lockSeconds > 0
+        ? QVariant(storedTime(QDateTime::currentDateTimeUtc().addSecs(lockSeconds)))
+        : QVariant();
+    m_database.run(QStringLiteral("INSERT INTO login_throttle (email, consecutive_failures, "
+                                  "locked_until) VALUES (?, ?, ?) ON CONFLICT (email) DO UPDATE "
+                                  "SET consecutive_failures = excluded.consecutive_failures, "
+                                  "locked_until = excluded.locked_until"),
+                   {email, failures, lockedUntil});
+}
+
+void LoginThrottle::recordSuccess(const QString &email) const
+{
+    m_database.run(QStringLiteral("DELETE FROM login_throttle WHERE email = ?"), {email});
+}
+
+int LoginThrottle::lockSecondsAfter(int consecutiveFailures)
+{
+    const int doublings = consecutiveFailures - kFreeAttempts;
+    if (doublings < 0)
+        return 0;
+    // 30 s doubled five times already passes the ceiling; stop before the shift overflows.
+    return std::min(kFirstLockSeconds << std::min(doublings, 5), kLongestLockSeconds);
+}
+
+} // namespace tivola

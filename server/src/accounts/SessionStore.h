@@ -1,0 +1,35 @@
+#pragma once
+
+#include "accounts/User.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace tivola {
+
+class Database;
+
+// Bearer tokens are 32 random bytes in base64url; only their BLAKE2b hash is stored, so a copy
+// of the database does not let anyone sign in.
+class SessionStore
+{
+public:
+    explicit SessionStore(const Database &database);
+
+    // Starts a session and returns its token; the token exists nowhere else.
+    QString open(qint64 userId, std::chrono::hours lifetime) const;
+
+    // The signed-in user, or nullopt for an unknown, expired or revoked token.
+    std::optional<User> userForToken(const QByteArray &token) const;
+
+    // Revokes every session of the user still open; returns how many.
+    int revokeAll(qint64 userId) const;
+
+private:
+    const Database &m_database;
+};
+
+} // namespace tivola

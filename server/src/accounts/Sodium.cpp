@@ -1,0 +1,16 @@
+#include "accounts/Sodium.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace tivola {
+
+void requireSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium failed to initialise");
+}
+
+} // namespace tivola

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "accounts/Role.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tivola {
+
+struct User {
+    qint64 id = 0;
+    QString email;
+    Role role = Role::Teen;
+    QString displayName;
+    bool isSuperAdmin = false;
+    bool forumReadonly = false;
+    bool isBannedCommunity = false;
+    std::optional<QString> communityBannedUntil;
+    std::optional<QString> certificateName;
+    QString createdAt;
+
+    // The user record every endpoint answers with.
+    QJsonObject toJson() const;
+};
+
+// E-mails are compared and stored trimmed and lower-cased.
+QString normalizeEmail(const QString &email);
+
+} // namespace tivola

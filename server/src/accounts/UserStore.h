@@ -1,0 +1,51 @@
+#pragma once
+
+#include "accounts/User.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QSqlQuery;
+
+namespace tivola {
+
+class Database;
+
+struct NewUser {
+    QString email; // normalised by the store
+    QByteArray passwordHash;
+    Role role = Role::Teen;
+    QString displayName;
+    bool isSuperAdmin = false;
+};
+
+struct Credentials {
+    qint64 userId = 0;
+    QByteArray passwordHash;
+};
+
+class UserStore
+{
+public:
+    explicit UserStore(const Database &database);
+
+    // The new id, or nullopt when the e-mail is already taken.
+    std::optional<qint64> create(const NewUser &user) const;
+
+    std::optional<User> findById(qint64 id) const;
+    std::optional<User> findByEmail(const QString &email) const;
+    std::optional<Credentials> credentials(const QString &email) const;
+
+    // Column list for "FROM users u" (also used where users are joined) and its reader.
+    static QString selectColumns();
+    static User readUser(const QSqlQuery &row);
+
+private:
+    std::optional<User> findOne(const QString &condition, const QVariant &value) const;
+
+    const Database &m_database;
+};
+
+} // namespace tivola

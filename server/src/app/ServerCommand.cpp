@@ -1,0 +1,147 @@
+#include "app/ServerCommand.h"
+
+#include "app/Backend.h"
+#include "app/FileLimits.h"
+#include "common/CommandOptions.h"
+#include "common/Console.h"
+#include "common/OperatorCommand.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "seed/SeedError.h"
+#include "seed/SeedLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <limits>
+#include <memory>
+
+namespace tivola {
+
+namespace {
+
+struct ServerOptions {
+    QString databasePath;
+    QHostAddress address;
+    quint16 port = 8080;
+    QString seedDirectory;
+    BackendSettings backend;
+};
+
+std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QString *error)
+{
+    const std::optional<CommandOptions> options
+        = CommandOptions::parse(arguments,
+                                {{QStringLiteral("db")},
+                                 {QStringLiteral("listen")},
+                                 {QStringLiteral("port")},
+                                 {QStringLiteral("media")},
+                                 {QStringLiteral("seed")},
+                                 {QStringLiteral("session-ttl-hours")},
+                                 {QStringLiteral("idle-timeout-ms")},
+                                 {QStringLiteral("max-connections")}},
+                                error);
+    if (!options)
+        return std::nullopt;
+
+    constexpr qint64 kIntMax = std::numeric_limits<int>::max();
+    const auto port = options->integer(QStringLiteral("port"), 8080, 0, 65535, error);
+    const auto ttlHours
+        = options->integer(QStringLiteral("session-ttl-hours"), 720, 1, 24 * 365 * 10, error);
+    const auto idleMs
+        = options->integer(QStringLiteral("idle-timeout-ms"), 15000, 1, kIntMax, error);
+    const auto maxConnections
+        = options->integer(QStringLiteral("max-connections"), 1000, 1, kIntMax, error);
+    if (!port || !ttlHours || !idleMs || !maxConnections)
+        return std::nullopt;
+
+    ServerOptions server;
+    const QString address = options->value(QStringLiteral("listen"), QStringLiteral("127.0.0.1"));
+    if (!server.address.setAddress(address)) {
+        *error = QStringLiteral("Некорректный адрес для «--listen»: «%1»").arg(address);
+        return std::nullopt;
+    }
+    server.port = quint16(*port);
+    server.databasePath
+        = options->value(QStringLiteral("db"),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             + QStringLiteral("/tivola.sqlite"));
+    server.seedDirectory = options->value(QStringLiteral("seed"));
+    server.backend.sessionLifetime = std::chrono::hours(*ttlHours);
+    server.backend.connections.idleTimeout = std::chrono::milliseconds(*idleMs);
+    server.backend.connections.maxConnections = int(*maxConnections);
+    server.backend.mediaDirectory = QDir::cleanPath(options->value(
+        QStringLiteral("media"),
+        QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("media"))));
+    return server;
+}
+
+QString urlHost(const QHostAddress &address)
+{
+    return address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(address.toString())
+        : address.toString();
+}
+
+} // namespace
+
+int runServer(QCoreApplication &application, const QStringList &arguments)
+{
+    QString error;
+    const std::optional<ServerOptions> options = parseServerOptions(arguments, &error);
+    if (!options)
+        return commandFailure(error);
+
+    raiseOpenFileLimit();
+
+    const QFileInfo database(options->databasePath);
+    if (!QDir().mkpath(database.absolutePath())) {
+        return commandFailure(QStringLiteral("Не удалось создать папку для базы данных: %1")
+                                  .arg(database.absolutePath()));
+    }
+    if (!QDir().mkpath(options->backend.mediaDirectory)) {
+        return commandFailure(QStringLiteral("Не удалось создать папку для видеофайлов: %1")
+                                  .arg(options->backend.mediaDirectory));
+    }
+
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(database.absoluteFilePath());
+    } catch (const DatabaseError &failure) {
+        return commandFailure(
+            QStringLiteral("Не удалось открыть базу данных %1: %2")
+                .arg(database.absoluteFilePath(), QString::fromUtf8(failure.what())));
+    }
+
+    if (!options->seedDirectory.isEmpty()) {
+        const QString passwordFile
+            = database.absoluteDir().filePath(QStringLiteral("demo-passwords.txt"));
+        try {
+            if (loadSeed(options->seedDirectory, *db, passwordFile).createdAccounts > 0) {
+                printLine(QStringLiteral("Пароли новых демо-учётных записей записаны в файл %1")
+                              .arg(passwordFile));
+            }
+        } catch (const SeedError &failure) {
+            return commandFailure(failure.message());
+        } catch (const std::exception &failure) {
+            return commandFailure(QStringLiteral("Не удалось загрузить начальные данные: %1")
+                                      .arg(QString::fromUtf8(failure.what())));
+        }
+    }
+
+    Backend backend(*db, options->backend);
+    if (!backend.listen(options->address, options->port)) {
+        return commandFailure(QStringLiteral("Не удалось начать приём соединений на %1:%2: %3")
+                                  .arg(options->address.toString())
+                                  .arg(options->port)
+                                  .arg(backend.errorString()));
+    }
+    printLine(QStringLiteral("Listening on http://%1:%2")
+                  .arg(urlHost(options->address))
+                  .arg(backend.port()));
+    return application.exec();
+}
+
+} // namespace tivola

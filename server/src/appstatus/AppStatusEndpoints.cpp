@@ -1,0 +1,20 @@
+#include "appstatus/AppStatusEndpoints.h"
+
+#include "http/Router.h"
+
+namespace tivola {
+
+AppStatusEndpoints::AppStatusEndpoints(const Database &database)
+    : m_settings(database)
+{
+}
+
+void AppStatusEndpoints::registerRoutes(Router &router) const
+{
+    router.add(QHttpServerRequest::Method::Get, QStringLiteral("/api/app-status"),
+               Access::Anonymous, [this](const ApiRequest &) -> HandlerResult {
+                   return ApiResponse::json(m_settings.stored());
+               });
+}
+
+} // namespace tivola

@@ -1,0 +1,27 @@
+#include "common/OperatorCommand.h"
+
+#include "common/Console.h"
+#include "db/DatabaseError.h"
+
+namespace tivola {
+
+int commandFailure(const QString &message)
+{
+    printError(message);
+    return kCommandFailed;
+}
+
+int runOperatorCommand(const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const DatabaseError &error) {
+        return commandFailure(
+            QStringLiteral("Ошибка базы данных: %1").arg(QString::fromUtf8(error.what())));
+    } catch (const std::exception &error) {
+        return commandFailure(
+            QStringLiteral("Непредвиденная ошибка: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+} // namespace tivola

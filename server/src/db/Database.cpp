@@ -1,0 +1,86 @@
+#include "db/Database.h"
+
+#include "db/DatabaseError.h"
+#include "db/Migrations.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+
+namespace tivola {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("tivola-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+[[noreturn]] void fail(const QString &what, const QSqlError &error)
+{
+    throw DatabaseError((what + QStringLiteral(": ") + error.text()).toStdString());
+}
+
+} // namespace
+
+Database::Database(const QString &path)
+    : m_connectionName(nextConnectionName())
+    , m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
+{
+    m_connection.setDatabaseName(path);
+    if (!m_connection.open())
+        fail(QStringLiteral("cannot open %1").arg(path), m_connection.lastError());
+    run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Operator commands write to the same file while the server runs.
+    run(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    migrate(*this);
+}
+
+Database::~Database()
+{
+    m_connection.close();
+    m_connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(m_connection);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(QStringLiteral("cannot prepare statement"), query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        fail(QStringLiteral("statement failed"), query.lastError());
+    return query;
+}
+
+int Database::schemaVersion() const
+{
+    QSqlQuery query = run(QStringLiteral("PRAGMA user_version"));
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+Transaction::Transaction(const Database &database)
+    : m_connection(database.m_connection)
+{
+    if (!m_connection.transaction())
+        fail(QStringLiteral("cannot begin transaction"), m_connection.lastError());
+}
+
+Transaction::~Transaction()
+{
+    if (!m_finished)
+        m_connection.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_connection.commit())
+        fail(QStringLiteral("cannot commit transaction"), m_connection.lastError());
+    m_finished = true;
+}
+
+} // namespace tivola

@@ -1,0 +1,20 @@
+#include "db/StoredTime.h"
+
+namespace tivola {
+
+QString storedTime(const QDateTime &moment)
+{
+    return moment.toUTC().toString(Qt::ISODate);
+}
+
+QString storedNow()
+{
+    return storedTime(QDateTime::currentDateTimeUtc());
+}
+
+QDateTime fromStoredTime(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace tivola

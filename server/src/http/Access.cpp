@@ -1,0 +1,26 @@
+#include "http/Access.h"
+
+#include "accounts/User.h"
+
+namespace tivola {
+
+bool allows(Access access, const User &user)
+{
+    switch (access) {
+    case Access::Anonymous:
+    case Access::SignedIn:
+        return true;
+    case Access::Teen:
+        return user.role == Role::Teen;
+    case Access::Parent:
+        return user.role == Role::Parent;
+    case Access::Staff:
+        return user.isSuperAdmin || user.role == Role::SocialWorker || user.role == Role::Moderator
+            || user.role == Role::Admin;
+    case Access::SuperAdmin:
+        return user.isSuperAdmin;
+    }
+    return false;
+}
+
+} // namespace tivola

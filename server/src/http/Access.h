@@ -1,0 +1,20 @@
+#pragma once
+
+namespace tivola {
+
+struct User;
+
+// Who may call a route. Checked once, before any handler runs.
+enum class Access {
+    Anonymous,
+    SignedIn,
+    Teen,
+    Parent,
+    Staff, // social worker, moderator, administrator, or super administrator
+    SuperAdmin,
+};
+
+// Whether a signed-in user passes the route's access; Anonymous lets everyone through.
+bool allows(Access access, const User &user);
+
+} // namespace tivola

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHttpServerResponder>
+#include <QJsonObject>
+#include <QString>
+
+namespace tivola {
+
+using StatusCode = QHttpServerResponder::StatusCode;
+
+struct ApiResponse {
+    StatusCode status = StatusCode::Ok;
+    QByteArray contentType;
+    QByteArray body;
+
+    static ApiResponse json(const QJsonObject &object, StatusCode status = StatusCode::Ok);
+    // Every error answer: {"message": "<Russian text for people>"}.
+    static ApiResponse error(StatusCode status, const QString &message);
+};
+
+// Server failures never reveal their cause to the caller; the log has it.
+ApiResponse internalError();
+
+} // namespace tivola

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTcpServer>
+
+#include <chrono>
+
+namespace tivola {
+
+struct ConnectionLimits {
+    std::chrono::milliseconds idleTimeout{15000};
+    int maxConnections = 1000;
+};
+
+// The listening socket the HTTP server is bound to. Accepted connections are GuardedConnections
+// (closed after the answer when asked, closed when idle); past the connection cap a client gets
+// a 503 JSON answer and is closed, so a crowd of idle clients cannot exhaust the server.
+class ConnectionGuard final : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    explicit ConnectionGuard(ConnectionLimits limits, QObject *parent = nullptr);
+
+    int openConnections() const { return m_open; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    friend class GuardedConnection;
+    void connectionClosed() { --m_open; }
+
+    void refuse(qintptr descriptor);
+
+    ConnectionLimits m_limits;
+    int m_open = 0;
+};
+
+} // namespace tivola

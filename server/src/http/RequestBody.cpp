@@ -1,0 +1,18 @@
+#include "http/RequestBody.h"
+
+#include <QJsonDocument>
+
+namespace tivola {
+
+std::optional<QJsonObject> parseBodyObject(const QByteArray &body)
+{
+    if (body.trimmed().isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+} // namespace tivola

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "http/Access.h"
+#include "http/ApiRequest.h"
+#include "http/ApiResponse.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QHttpServerRequest>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace tivola {
+
+// A handler answers at once, or later through a future finished on the main thread (for work
+// that has to leave the event loop, such as password hashing).
+using HandlerResult = std::variant<ApiResponse, QFuture<ApiResponse>>;
+using Handler = std::function<HandlerResult(const ApiRequest &)>;
+
+struct Route {
+    QHttpServerRequest::Method method;
+    QStringList segments; // "<name>" segments capture one path segment
+    Access access;
+    Handler handler;
+};
+
+struct RouteMatch {
+    enum class Outcome { Found, WrongMethod, NotFound };
+    Outcome outcome = Outcome::NotFound;
+    const Route *route = nullptr;
+    QHash<QString, QString> parameters;
+};
+
+class Router
+{
+public:
+    // pattern: "/api/courses/<id>/lessons". Routes are added before the server listens.
+    void add(QHttpServerRequest::Method method, const QString &pattern, Access access,
+             Handler handler);
+
+    // encodedPath: the percent-encoded path without query, so an encoded "/" inside a segment
+    // cannot split it.
+    RouteMatch match(QHttpServerRequest::Method method, const QString &encodedPath) const;
+
+private:
+    std::vector<Route> m_routes;
+};
+
+} // namespace tivola

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "HttpResult.h"
+
+#include <QTcpSocket>
+
+namespace testsupport {
+
+// A bare TCP connection for checking connection handling byte by byte.
+class RawHttpConnection
+{
+public:
+    explicit RawHttpConnection(quint16 port); // waits until connected
+
+    bool isConnected() const;
+    void send(const QByteArray &bytes);
+    // One answer: head, then a body of Content-Length bytes.
+    HttpResult readResponse();
+    // True once the server has closed the connection.
+    bool waitForClose();
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+} // namespace testsupport

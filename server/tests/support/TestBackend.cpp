@@ -1,0 +1,41 @@
+#include "TestBackend.h"
+
+#include "accounts/PasswordHasher.h"
+#include "accounts/SessionStore.h"
+#include "accounts/UserStore.h"
+
+namespace testsupport {
+
+TestBackend::TestBackend(tivola::ConnectionLimits limits,
+                         const std::function<void(tivola::Router &)> &extraRoutes)
+    : m_database(
+        std::make_unique<tivola::Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
+{
+    tivola::BackendSettings settings;
+    settings.connections = limits;
+    settings.mediaDirectory = m_directory.filePath(QStringLiteral("media"));
+    m_backend = std::make_unique<tivola::Backend>(*m_database, settings);
+    if (extraRoutes)
+        extraRoutes(m_backend->router());
+    if (!m_backend->listen(QHostAddress::LocalHost, 0))
+        qFatal("test backend cannot listen: %s", qPrintable(m_backend->errorString()));
+}
+
+qint64 TestBackend::addUser(const QString &email, tivola::Role role, const QString &password,
+                            bool superAdmin)
+{
+    const std::optional<qint64> id
+        = tivola::UserStore(*m_database)
+              .create(tivola::NewUser{email, tivola::passwords::hash(password), role,
+                                      QStringLiteral("Тестовый Пользователь"), superAdmin});
+    if (!id)
+        qFatal("test user %s exists already", qPrintable(email));
+    return *id;
+}
+
+QString TestBackend::openSession(qint64 userId)
+{
+    return tivola::SessionStore(*m_database).open(userId, std::chrono::hours(1));
+}
+
+} // namespace testsupport

@@ -1,0 +1,237 @@
+// Sign-in, the throttle, and the bearer token check, over HTTP against the real backend.
+
+#include "HttpClient.h"
+#include "TestBackend.h"
+
+#include "accounts/LoginThrottle.h"
+#include "accounts/SessionStore.h"
+#include "db/StoredTime.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace testsupport;
+using tivola::Role;
+
+namespace {
+
+const QString kEmail = QStringLiteral("teen@tivola.example");
+const QString kPassword = QStringLiteral("Correct-Horse-7");
+const QString kWrongCredentials = QStringLiteral("Неверный e-mail или пароль");
+const QString kSessionOver = QStringLiteral("Сессия истекла. Войдите снова.");
+const QString kSignInRequired = QStringLiteral("Требуется вход в систему");
+
+} // namespace
+
+class AuthTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        m_userId = m_backend->addUser(kEmail, Role::Teen, kPassword);
+        m_client = std::make_unique<HttpClient>(m_backend->port());
+    }
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_backend.reset();
+    }
+
+    void loginAnswersTokenAndUserRecord()
+    {
+        const HttpResult login
+            = m_client->login(QStringLiteral("  Teen@TIVOLA.example "), kPassword);
+        QCOMPARE(login.status, 200);
+        const QString token = login.json().value(QStringLiteral("token")).toString();
+        QVERIFY(!token.isEmpty());
+
+        const QJsonObject user = login.json().value(QStringLiteral("user")).toObject();
+        QCOMPARE(user.value(QStringLiteral("id")).toInteger(), m_userId);
+        QCOMPARE(user.value(QStringLiteral("email")).toString(), kEmail);
+        QCOMPARE(user.value(QStringLiteral("role")).toString(), QStringLiteral("teen"));
+        QCOMPARE(user.value(QStringLiteral("display_name")).toString(),
+                 QStringLiteral("Тестовый Пользователь"));
+        QCOMPARE(user.value(QStringLiteral("is_super_admin")), QJsonValue(false));
+        QCOMPARE(user.value(QStringLiteral("forum_readonly")), QJsonValue(false));
+        QCOMPARE(user.value(QStringLiteral("is_banned_community")), QJsonValue(0));
+        QVERIFY(user.value(QStringLiteral("community_banned_until")).isNull());
+        QVERIFY(user.value(QStringLiteral("certificate_name")).isNull());
+        const QDateTime created = QDateTime::fromString(
+            user.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
+        QVERIFY(created.isValid());
+        QCOMPARE(created.timeSpec(), Qt::UTC);
+
+        const HttpResult me
+            = m_client->get(QStringLiteral("/api/auth/me"), HttpClient::bearer(token));
+        QCOMPARE(me.status, 200);
+        QCOMPARE(me.json().value(QStringLiteral("user")).toObject(), user);
+
+        // Only the token's hash is kept.
+        QSqlQuery stored
+            = m_backend->database().run(QStringLiteral("SELECT token_hash FROM sessions"));
+        QVERIFY(stored.next());
+        QVERIFY(!stored.value(0).toByteArray().contains(token.toLatin1()));
+    }
+
+    void wrongPasswordAndUnknownEmailAnswerAlike()
+    {
+        const HttpResult wrongPassword = m_client->login(kEmail, QStringLiteral("not-it"));
+        const HttpResult unknownEmail
+            = m_client->login(QStringLiteral("nobody@tivola.example"), kPassword);
+        QCOMPARE(wrongPassword.status, 401);
+        QCOMPARE(unknownEmail.status, 401);
+        QCOMPARE(wrongPassword.message(), kWrongCredentials);
+        QCOMPARE(unknownEmail.body, wrongPassword.body);
+        QCOMPARE(unknownEmail.header("content-type"),
+                 QByteArray("application/json; charset=utf-8"));
+    }
+
+    void everyAttemptIsAudited()
+    {
+        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
+        QCOMPARE(m_client->login(QStringLiteral("Nobody@tivola.example"), kPassword).status, 401);
+
+        QSqlQuery audit = m_backend->database().run(
+            QStringLiteral("SELECT user_id, email, success, client_ip, device_info, attempted_at "
+                           "FROM auth_audit ORDER BY id"));
+        QVERIFY(audit.next());
+        QCOMPARE(audit.value(0).toLongLong(), m_userId);
+        QCOMPARE(audit.value(1).toString(), kEmail);
+        QCOMPARE(audit.value(2).toInt(), 1);
+        QCOMPARE(audit.value(3).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"os":"test"})"));
+        QVERIFY(tivola::fromStoredTime(audit.value(5).toString()).isValid());
+        QVERIFY(audit.next());
+        QVERIFY(audit.value(0).isNull());
+        QCOMPARE(audit.value(1).toString(), QStringLiteral("nobody@tivola.example"));
+        QCOMPARE(audit.value(2).toInt(), 0);
+    }
+
+    void missingCredentials_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no body") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("blank login") << QByteArray(R"({"login":"  ","password":"x"})");
+        QTest::newRow("no password") << QByteArray(R"({"login":"teen@tivola.example"})");
+        QTest::newRow("login not a text") << QByteArray(R"({"login":42,"password":"x"})");
+    }
+
+    void missingCredentials()
+    {
+        QFETCH(QByteArray, body);
+        const HttpResult result
+            = m_client->send(QByteArrayLiteral("POST"), QStringLiteral("/api/auth/login"), body);
+        QCOMPARE(result.status, 422);
+        QCOMPARE(result.message(), QStringLiteral("Введите e-mail и пароль"));
+    }
+
+    void throttleRefusesAfterFiveFailures()
+    {
+        for (int attempt = 1; attempt <= 5; ++attempt)
+            QCOMPARE(m_client->login(kEmail, QStringLiteral("guess-%1").arg(attempt)).status, 401);
+
+        // Refused even with the right password, and without saying whether it was right.
+        const HttpResult refused = m_client->login(kEmail, kPassword);
+        QCOMPARE(refused.status, 429);
+        const QRegularExpressionMatch wait
+            = QRegularExpression(
+                  QStringLiteral("^Слишком много попыток входа\\. Попробуйте через (\\d+) с\\.$"))
+                  .match(refused.message());
+        QVERIFY2(wait.hasMatch(), qPrintable(refused.message()));
+        QVERIFY(wait.captured(1).toInt() >= 1 && wait.captured(1).toInt() <= 30);
+
+        // Once the wait is over, a success clears the count.
+        m_backend->database().run(
+            QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
+            {tivola::storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
+        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
+        QCOMPARE(m_client->login(kEmail, QStringLiteral("typo")).status, 401);
+        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
+    }
+
+    void throttleHoldsForAttemptsSentSideBySide()
+    {
+        // All seven pass the first check before any has failed; only five may learn their result.
+        QList<QNetworkReply *> replies;
+        for (int i = 0; i < 7; ++i)
+            replies.append(m_client->startLogin(kEmail, QStringLiteral("guess-%1").arg(i)));
+        QList<int> statuses;
+        for (QNetworkReply *reply : replies)
+            statuses.append(HttpClient::awaitReply(reply).status);
+        QCOMPARE(statuses.count(401), 5);
+        QCOMPARE(statuses.count(429), 2);
+    }
+
+    void lockGrowsWithEachFurtherFailure_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("lockSeconds");
+        QTest::newRow("below the threshold") << 4 << 0;
+        QTest::newRow("fifth failure") << 5 << 30;
+        QTest::newRow("sixth doubles") << 6 << 60;
+        QTest::newRow("ninth") << 9 << 480;
+        QTest::newRow("tenth reaches the ceiling") << 10 << 900;
+        QTest::newRow("far beyond stays at the ceiling") << 100 << 900;
+    }
+
+    void lockGrowsWithEachFurtherFailure()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, lockSeconds);
+        QCOMPARE(tivola::LoginThrottle::lockSecondsAfter(failures), lockSeconds);
+    }
+
+    void meRefusesBadTokens_data()
+    {
+        QTest::addColumn<QString>("authorization"); // "%1" stands for a token made in the test
+        QTest::addColumn<QString>("tokenState");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no header") << QString() << QString() << kSignInRequired;
+        QTest::newRow("other scheme")
+            << QStringLiteral("Basic dGVlbjp4") << QString() << kSignInRequired;
+        QTest::newRow("empty bearer") << QStringLiteral("Bearer ") << QString() << kSignInRequired;
+        QTest::newRow("garbage") << QStringLiteral("Bearer not-a-token") << QString()
+                                 << kSessionOver;
+        QTest::newRow("expired") << QStringLiteral("Bearer %1") << QStringLiteral("expired")
+                                 << kSessionOver;
+        QTest::newRow("revoked") << QStringLiteral("Bearer %1") << QStringLiteral("revoked")
+                                 << kSessionOver;
+    }
+
+    void meRefusesBadTokens()
+    {
+        QFETCH(QString, authorization);
+        QFETCH(QString, tokenState);
+        QFETCH(QString, message);
+        if (!tokenState.isEmpty()) {
+            const QString token = m_backend->openSession(m_userId);
+            if (tokenState == QLatin1String("expired")) {
+                m_backend->database().run(
+                    QStringLiteral("UPDATE sessions SET expires_at = ?"),
+                    {tivola::storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
+            } else {
+                QCOMPARE(tivola::SessionStore(m_backend->database()).revokeAll(m_userId), 1);
+            }
+            authorization = authorization.arg(token);
+        }
+        const HttpResult result
+            = m_client->get(QStringLiteral("/api/auth/me"), authorization.toLatin1());
+        QCOMPARE(result.status, 401);
+        QCOMPARE(result.message(), message);
+        QCOMPARE(result.header("content-type"), QByteArray("application/json; charset=utf-8"));
+    }
+
+private:
+    std::unique_ptr<TestBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    qint64 m_userId = 0;
+};
+
+QTEST_GUILESS_MAIN(AuthTest)
+#include "tst_auth.moc"
