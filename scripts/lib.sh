@@ -2,6 +2,8 @@
 # shellcheck shell=bash
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Clones in different folders share the compiler cache.
+export CCACHE_BASEDIR="$repo_root"
 
 # Installs the Debian packages listed in deps-debian.txt that are not installed yet.
 install_deps() {
