@@ -25,15 +25,19 @@ install_deps() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds with the given CMake preset.
+# Configures (once) and builds with the given CMake preset; further arguments name the
+# targets to build (everything when none are given).
 build() {
     local preset="$1"
+    shift
+    local targets=()
+    (($#)) && targets=(--target "$@")
     local build_dir="$repo_root/build"
     [[ "$preset" == "ci" ]] && build_dir="$repo_root/build-ci"
     if [[ ! -f "$build_dir/build.ninja" ]]; then
         cmake --preset "$preset" -S "$repo_root" >/dev/null
     fi
-    cmake --build --preset "$preset" -j "$(nproc)"
+    cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
 # Starts tivola-server with the demo data in $1 and waits for its port; sets server_pid and
