@@ -1,0 +1,129 @@
+// Requests per second that tivola-server answers on one keep-alive loopback connection, for
+// an anonymous route and for a route behind the token check, as ratios to the anchor server
+// (bench/anchor_http.cpp) measured in the same run.
+#include "ServerFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int requestsPerRound = 3000;
+constexpr int rounds = 5;
+
+// One HTTP/1.1 exchange on an open connection; returns the status and fills the body.
+std::optional<int> exchange(QTcpSocket &socket, const QByteArray &request, QByteArray *body = nullptr)
+{
+    socket.write(request);
+    QByteArray buffer;
+    qsizetype headEnd = -1;
+    while ((headEnd = buffer.indexOf("\r\n\r\n")) < 0) {
+        if (!socket.waitForReadyRead(5000))
+            return std::nullopt;
+        buffer += socket.readAll();
+    }
+    const QByteArray head = buffer.left(headEnd).toLower();
+    const qsizetype lengthAt = head.indexOf("content-length:");
+    const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+    while (buffer.size() < headEnd + 4 + length) {
+        if (!socket.waitForReadyRead(5000))
+            return std::nullopt;
+        buffer += socket.readAll();
+    }
+    if (body)
+        *body = buffer.mid(headEnd + 4, length);
+    return buffer.mid(9, 3).toInt();
+}
+
+QByteArray getRequest(const QByteArray &path, const QByteArray &token = {})
+{
+    QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!token.isEmpty())
+        request += "Authorization: Bearer " + token + "\r\n";
+    return request + "\r\n";
+}
+
+// Best of several rounds, in requests per second.
+double measure(quint16 port, const QByteArray &request)
+{
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(5000))
+            return 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < requestsPerRound; ++i) {
+            if (!exchange(socket, request))
+                return 0;
+        }
+        best = std::max(best, requestsPerRound * 1e9 / double(timer.nsecsElapsed()));
+    }
+    return best;
+}
+
+std::optional<quint16> startAnchor(QProcess &anchor)
+{
+    anchor.start(QStringLiteral(TIVOLA_ANCHOR_BINARY));
+    if (!anchor.waitForReadyRead(10000))
+        return std::nullopt;
+    const QByteArray line = anchor.readLine().trimmed();
+    return quint16(line.mid(line.lastIndexOf(':') + 1).toUInt());
+}
+
+QByteArray signIn(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.waitForConnected(5000);
+    const QByteArray body = R"({"login":"bench@tivola.example","password":"bench password"})";
+    QByteArray answer;
+    const auto status = exchange(socket,
+                                 "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                                 &answer);
+    if (status != 200)
+        return {};
+    return QJsonDocument::fromJson(answer).object().value("token").toString().toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    testkit::ServerFixture server;
+    QProcess anchor;
+    const auto anchorPort = startAnchor(anchor);
+    if (!server.start() || !anchorPort
+        || !server.addUser("bench@tivola.example", "teen", "Бенчмарк", "bench password")) {
+        std::fprintf(stderr, "could not start the servers\n");
+        return 1;
+    }
+    const QByteArray token = signIn(server.port());
+    if (token.isEmpty()) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+
+    const double anchorRate = measure(*anchorPort, getRequest("/"));
+    const double statusRate = measure(server.port(), getRequest("/api/app-status"));
+    const double meRate = measure(server.port(), getRequest("/api/auth/me", token));
+    anchor.kill();
+    anchor.waitForFinished();
+
+    std::printf("anchor (fixed answer)        %9.0f req/s\n", anchorRate);
+    std::printf("GET /api/app-status          %9.0f req/s   ratio %.3f\n", statusRate, statusRate / anchorRate);
+    std::printf("GET /api/auth/me (token)     %9.0f req/s   ratio %.3f\n", meRate, meRate / anchorRate);
+    return anchorRate > 0 && statusRate > 0 && meRate > 0 ? 0 : 1;
+}
