@@ -6,13 +6,17 @@ set(TIVOLA_API_BASE_URL "https://api.tivola.example/api" CACHE STRING "REST back
 set(TIVOLA_CDN_BASE_URL "https://cdn.tivola.example/videos" CACHE STRING "Lesson video CDN base URL")
 set(TIVOLA_SURVEY_TEEN_URL "" CACHE STRING "Feedback survey address for teenagers")
 set(TIVOLA_SURVEY_PARENT_URL "" CACHE STRING "Feedback survey address for parents")
-set(TIVOLA_CONTACT_EMAIL "" CACHE STRING "Programme contact e-mail address")
-set(TIVOLA_CONSULTATION_PHONE "" CACHE STRING "Consultation phone number")
+set(TIVOLA_CONTACT_EMAIL "info@tivola.example" CACHE STRING "Programme contact e-mail address")
+set(TIVOLA_CONSULTATION_PHONE "8-800-000-00-00" CACHE STRING "Consultation phone number")
 set(TIVOLA_BRANCH_ADDRESSES "" CACHE STRING "Branch addresses, separated by ';'")
 set(TIVOLA_PORTAL_URL "" CACHE STRING "Programme portal address")
+set(TIVOLA_PORTAL_NAME "«Моя семья»" CACHE STRING
+    "Name of the portal for booking a psychologist or a mediator, as shown in the help")
 set(TIVOLA_MEDIATOR_SIGNUP_URL "" CACHE STRING "Mediator sign-up address")
 set(TIVOLA_SUPER_ADMIN_EMAIL "" CACHE STRING "E-mail of the super administrator (empty disables the e-mail rule)")
-set(TIVOLA_FUNDING_TEXT "" CACHE STRING "Funding acknowledgement text")
+set(TIVOLA_FUNDING_TEXT
+    "Проект реализуется при поддержке Фонда развития цифровой грамотности в рамках программы «Безопасная сеть»."
+    CACHE STRING "Funding acknowledgement text: one paragraph naming the grant programme and the funding body")
 set(TIVOLA_CONNECTIVITY_PROBES "8.8.8.8:53;1.1.1.1:53" CACHE STRING
     "host:port targets tried in order by the connectivity probe, separated by ';'")
 set(TIVOLA_CONNECTIVITY_CONNECT_TIMEOUT_MS "3000" CACHE STRING "Connect time limit per probe target, ms")

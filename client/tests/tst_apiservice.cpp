@@ -245,6 +245,8 @@ private Q_SLOTS:
         startWithToken({});
         const QString first = awaitTask(ApiService::clientId());
         QVERIFY(first.endsWith(QStringLiteral("-windows")));
+        QCOMPARE(awaitTask(ApiService::clientId()), first);
+        QCOMPARE(ApiService::deviceInfo().value("client_id").toString(), first);
         awaitTask(ApiService::clearToken());
         m_installation->restart();
         awaitTask(ApiService::init());

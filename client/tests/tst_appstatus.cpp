@@ -133,10 +133,11 @@ private Q_SLOTS:
 
     void cacheLastsTwoMinutes()
     {
-        m_backend->on("GET", "/api/app-status", FakeAnswer::json(200, QJsonObject{}));
-        awaitTask(AppStatusService::evaluate());
+        m_backend->on("GET", "/api/app-status", FakeAnswer::json(200, QJsonObject{{"latest_version", "3.0"}}));
+        const AppStatusInfo first = awaitTask(AppStatusService::evaluate());
         m_now = m_now.addSecs(60);
-        awaitTask(AppStatusService::evaluate());
+        QCOMPARE(awaitTask(AppStatusService::evaluate()), first);
+        QCOMPARE(awaitTask(AppStatusService::evaluate()).latestVersion, QStringLiteral("3.0"));
         QCOMPARE(m_backend->requests().size(), 1);
         m_now = m_now.addSecs(70);
         awaitTask(AppStatusService::evaluate());

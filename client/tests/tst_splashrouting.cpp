@@ -7,6 +7,7 @@
 #include "screens/PartnerSplashScreenModel.h"
 #include "services/ConnectivityService.h"
 #include "services/CredentialStore.h"
+#include "services/OfflineProgressQueue.h"
 #include "services/OnboardingService.h"
 #include "services/AuthService.h"
 #include "services/AppStatusService.h"
@@ -170,6 +171,26 @@ private Q_SLOTS:
         awaitTask(splash.route());
         const auto status = Navigator::instance()->stack().last().properties.value("status").value<AppStatusInfo>();
         QCOMPARE(status.latestVersion, QStringLiteral("2.1"));
+    }
+
+    void queuedProgressIsSentBeforeTheHomeOpens()
+    {
+        World world;
+        world.storedUser = teen;
+        world.me = userAnswer(teen);
+        prepare(world);
+        QStringList routesAtFlush;
+        OfflineProgressQueue::setFlushHandler([&routesAtFlush]() -> QCoro::Task<> {
+            routesAtFlush.append(Navigator::instance()->currentRoute());
+            co_return;
+        });
+        PartnerSplashScreenModel splash;
+        splash.setStartDelayMs(0);
+        splash.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        awaitTask(splash.route());
+        OfflineProgressQueue::setFlushHandler({});
+        QCOMPARE(routesAtFlush, QStringList{QStringLiteral("PartnerSplashScreen")});
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
     }
 
     void leavesNothingBehindWhenNoLongerShown()

@@ -1,6 +1,11 @@
 #include "TestInstallation.h"
+#include "app/BuildInfo.h"
 #include "app/Navigator.h"
+#include "config/DeploymentInfo.h"
+#include "screens/auth/LoginScreenModel.h"
 #include "services/AppStatusService.h"
+#include "services/AuthService.h"
+#include "services/ConnectivityService.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -55,7 +60,12 @@ private:
 
     std::unique_ptr<QQuickItem> create(const QString &route, const QVariantMap &properties)
     {
-        QQmlComponent component(m_engine.get(), Navigator::instance()->screenUrl(route));
+        return create(Navigator::instance()->screenUrl(route), properties);
+    }
+
+    std::unique_ptr<QQuickItem> create(const QUrl &file, const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine.get(), file);
         if (!QTest::qWaitFor([&component] { return !component.isLoading(); }, 5000))
             qWarning() << "component still loading";
         if (component.isError()) {
@@ -132,6 +142,76 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("• 5")));
         QVERIFY(!texts.contains(QStringLiteral("• 6")));
         QVERIFY(texts.contains(QStringLiteral("Скачать для Windows")));
+    }
+
+    void loginScreen()
+    {
+        const auto screen = create(QStringLiteral("LoginScreen"), {{"email", "anna@mail.ru"}});
+        QVERIFY(screen);
+        const QStringList texts = visibleTexts(screen.get());
+        for (const char *text : {"Тивола", "Безопасный интернет для подростков и родителей", "Вход",
+                                 "Только почта с доменом .ru, доступ из России", "Email", "Пароль", "anna@mail.ru",
+                                 "Забыли пароль?", "Войти", "Впервые здесь?",
+                                 "Создайте аккаунт за минуту — подросток или родитель.",
+                                 "Продолжить незавершённую регистрацию", "Зарегистрироваться"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+
+        auto *login = screen->findChild<LoginScreenModel *>();
+        QVERIFY(login);
+        login->login(); // no password yet
+        QVERIFY(visibleTexts(screen.get()).contains(QStringLiteral("Введите пароль")));
+    }
+
+    void aboutAndHelpScreens_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("teen") << "teen";
+        QTest::newRow("parent") << "parent";
+    }
+
+    void aboutAndHelpScreens()
+    {
+        QFETCH(QString, role);
+        AuthService::setCurrentUser({{"id", 5}, {"role", role}}, false);
+
+        const auto about = create(QStringLiteral("AboutProjectScreen"), {});
+        QVERIFY(about);
+        QStringList texts = visibleTexts(about.get());
+        QVERIFY(texts.contains(QStringLiteral("О проекте")));
+        QVERIFY(texts.contains(QStringLiteral("Проект «Тивола»")));
+        QVERIFY(texts.contains(DeploymentInfo::fundingText()));
+        QVERIFY(texts.contains(QStringLiteral("Контакт: ") + DeploymentInfo::contactEmail()));
+        QVERIFY(texts.contains(QStringLiteral("Возрастная маркировка: 6+")));
+
+        const auto help = create(QStringLiteral("AppHelpScreen"), {});
+        QVERIFY(help);
+        texts = visibleTexts(help.get());
+        QVERIFY(texts.contains(QStringLiteral("Справка по приложению")));
+        QVERIFY(texts.contains(QStringLiteral("Безопасность")));
+        QCOMPARE(texts.contains(QStringLiteral("Дневник")), role == QLatin1String("teen"));
+        QCOMPARE(texts.contains(QStringLiteral("Вопросы — Форум")), role == QLatin1String("parent"));
+    }
+
+    void aboutFooterUnderContent()
+    {
+        const auto footer = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/about/WithAboutFooter.qml")), {});
+        QVERIFY(footer);
+        QVERIFY(visibleTexts(footer.get()).contains(QStringLiteral("О проекте")));
+    }
+
+    void versionSectionOffline()
+    {
+        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
+        const auto card = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/AppVersionSection.qml")), {});
+        QVERIFY(card);
+        QVERIFY(visibleTexts(card.get()).contains(QStringLiteral("Установлена: …")));
+        const QString installed = QStringLiteral("Установлена: %1 (%2)").arg(BuildInfo::versionName()).arg(BuildInfo::buildNumber());
+        QTRY_VERIFY(visibleTexts(card.get()).contains(installed));
+        const QStringList texts = visibleTexts(card.get());
+        QVERIFY(texts.contains(QStringLiteral("Версия приложения")));
+        QVERIFY(!texts.contains(QStringLiteral("Актуальная версия")));
+        QVERIFY(texts.filter(QStringLiteral("Доступна")).isEmpty());
+        QVERIFY(!texts.contains(QStringLiteral("Что нового:")));
     }
 };
 

@@ -16,11 +16,14 @@ ApplicationWindow {
     minimumHeight: 560
     visible: true
     title: "Тивола"
-    color: ThemeProvider.darkMode ? "#1E1F2B" : "#FFF8F0"
+    color: Theme.pageBackground
 
-    Material.theme: ThemeProvider.darkMode ? Material.Dark : Material.Light
-    Material.primary: "#E07A5F"
-    Material.accent: "#E07A5F"
+    // Set once here, the palette reaches every control and popup, so none keeps the style's own.
+    Material.theme: Theme.isDark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.pageBackground
+    Material.foreground: Theme.text.body
 
     Behavior on color { ColorAnimation { duration: 200 } }
 
@@ -38,6 +41,24 @@ ApplicationWindow {
         function onCleared(routeId, url, properties) { routes.replace(null, url, properties) }
         function onPopped() { routes.pop() }
         function onMessageRequested(text, color, durationMs) { messageBar.show(text, color, durationMs) }
+        function onDialogRequested(dialogId, url, properties) { window.openDialog(dialogId, url, properties) }
+    }
+
+    // However a dialog is closed, Navigator gets its answer (the dialog's `answer`, if it has
+    // one), so whoever waits for it always resumes.
+    function openDialog(dialogId, url, properties) {
+        const component = Qt.createComponent(url)
+        const dialog = component.status === Component.Ready ? component.createObject(window.contentItem, properties) : null
+        if (!dialog) {
+            console.warn(component.errorString())
+            Navigator.answerDialog(dialogId, undefined)
+            return
+        }
+        dialog.closed.connect(() => {
+            Navigator.answerDialog(dialogId, dialog.answer)
+            dialog.destroy()
+        })
+        dialog.open()
     }
 
     Shortcut {

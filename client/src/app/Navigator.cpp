@@ -1,5 +1,8 @@
 #include "Navigator.h"
 
+#include "utils/TimeLimit.h"
+
+#include <QCoroSignal>
 #include <QHash>
 #include <QQmlEngine>
 
@@ -14,6 +17,12 @@ const QHash<QString, QString> &screenFiles()
         {QStringLiteral("PartnerSplashScreen"), QStringLiteral("src/screens/PartnerSplashScreen.qml")},
         {QStringLiteral("MaintenanceScreen"), QStringLiteral("src/screens/system/MaintenanceScreen.qml")},
         {QStringLiteral("ForceUpdateScreen"), QStringLiteral("src/screens/system/ForceUpdateScreen.qml")},
+        {QStringLiteral("MascotOnboardingScreen"), QStringLiteral("src/screens/onboarding/MascotOnboardingScreen.qml")},
+        {QStringLiteral("OfflineModeScreen"), QStringLiteral("src/screens/system/OfflineModeScreen.qml")},
+        {QStringLiteral("MainShell"), QStringLiteral("src/screens/main_shell/MainShell.qml")},
+        {QStringLiteral("LoginScreen"), QStringLiteral("src/screens/auth/LoginScreen.qml")},
+        {QStringLiteral("AboutProjectScreen"), QStringLiteral("src/screens/about/AboutProjectScreen.qml")},
+        {QStringLiteral("AppHelpScreen"), QStringLiteral("src/screens/help/AppHelpScreen.qml")},
     };
     return files;
 }
@@ -108,6 +117,24 @@ bool Navigator::isShown(quint64 routeId) const
     return std::any_of(m_stack.cbegin(), m_stack.cend(), [routeId](const Route &r) { return r.id == routeId; });
 }
 
+// The navigator lives as long as the program, so resuming on `this` is safe.
+QCoro::Task<> Navigator::closed(quint64 routeId)
+{
+    if (!isShown(routeId))
+        co_return;
+    // Exactly one notice, however often the stack changes before this resumes: QCoro wakes its
+    // awaiter through a queued call, and a second one would reach an awaiter that is gone.
+    TaskFinishedNotifier gone;
+    QMetaObject::Connection watch;
+    watch = connect(this, &Navigator::stackChanged, &gone, [this, routeId, &gone, &watch] {
+        if (isShown(routeId))
+            return;
+        disconnect(watch);
+        Q_EMIT gone.finished();
+    });
+    co_await qCoro(&gone, &TaskFinishedNotifier::finished);
+}
+
 QString Navigator::currentRoute() const
 {
     return m_stack.isEmpty() ? QString() : m_stack.last().name;
@@ -116,6 +143,24 @@ QString Navigator::currentRoute() const
 void Navigator::showMessage(const QString &text, const QColor &color, int durationMs)
 {
     Q_EMIT messageRequested(text, color, durationMs);
+}
+
+// The navigator lives as long as the program, so resuming on `this` is safe.
+QCoro::Task<QVariant> Navigator::showDialog(QUrl url, QVariantMap properties)
+{
+    const quint64 dialogId = m_nextDialogId++;
+    Q_EMIT dialogRequested(dialogId, url, properties);
+    while (!m_dialogAnswers.contains(dialogId))
+        co_await qCoro(this, &Navigator::dialogAnswered);
+    co_return m_dialogAnswers.take(dialogId);
+}
+
+void Navigator::answerDialog(quint64 dialogId, const QVariant &answer)
+{
+    if (dialogId == 0 || dialogId >= m_nextDialogId)
+        return;
+    m_dialogAnswers.insert(dialogId, answer);
+    Q_EMIT dialogAnswered(dialogId);
 }
 
 void Navigator::reset()

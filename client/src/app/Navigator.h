@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
@@ -38,6 +40,9 @@ public:
 
     // Whether the route is still on the stack (a screen checks this after every wait).
     Q_INVOKABLE bool isShown(quint64 routeId) const;
+    // Finishes once the route has left the stack (at once when it is not on it), so a screen
+    // can wait for one it opened on top of itself.
+    QCoro::Task<> closed(quint64 routeId);
 
     QString currentRoute() const;
     int depth() const { return int(m_stack.size()); }
@@ -49,6 +54,11 @@ public:
 
     Q_INVOKABLE void showMessage(const QString &text, const QColor &color = QColor(0x3D405B), int durationMs = 3000);
 
+    // Opens the dialog drawn by `url` over whatever is shown; completes with its answer.
+    QCoro::Task<QVariant> showDialog(QUrl url, QVariantMap properties = {});
+    // Called by the root window when a dialog closes.
+    Q_INVOKABLE void answerDialog(quint64 dialogId, const QVariant &answer = {});
+
     // Empties the stack without telling the view (a fresh start in tests).
     void reset();
 
@@ -59,6 +69,8 @@ Q_SIGNALS:
     void popped();
     void stackChanged();
     void messageRequested(const QString &text, const QColor &color, int durationMs);
+    void dialogRequested(quint64 dialogId, const QUrl &url, const QVariantMap &properties);
+    void dialogAnswered(quint64 dialogId);
 
 private:
     explicit Navigator(QObject *parent = nullptr);
@@ -67,4 +79,7 @@ private:
 
     QList<Route> m_stack;
     quint64 m_nextId = 1;
+    quint64 m_nextDialogId = 1;
+    // Answers not yet collected by the dialog's waiter.
+    QHash<quint64, QVariant> m_dialogAnswers;
 };

@@ -2,6 +2,7 @@
 
 #include "Navigator.h"
 #include "ScreenModel.h"
+#include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
 #include <QPointer>
@@ -13,4 +14,15 @@ QCoro::Task<> PostAuthNavigator::open(const ScreenModel *caller)
     if (caller && (!screen || !screen->isShown()))
         co_return;
     Navigator::instance()->clearAndShow(done ? QStringLiteral("MainShell") : QStringLiteral("MascotOnboardingScreen"));
+}
+
+QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
+{
+    auto *navigator = Navigator::instance();
+    if (AuthService::isSuperAdmin())
+        navigator->replace(QStringLiteral("SuperAdminShell"));
+    else if (AuthService::isSocialWorker())
+        navigator->replace(QStringLiteral("SocialWorkerShell"));
+    else
+        co_await open(caller);
 }

@@ -2,9 +2,14 @@
 
 #include "AppSettings.h"
 #include "config/ApiConfig.h"
+#include "services/ApiErrors.h"
+#include "services/AuthService.h"
 #include "services/ConnectivityService.h"
 
 #include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
 
 std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments, QString *error)
 {
@@ -25,7 +30,11 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
                                          QStringLiteral("ms"));
     const QCommandLineOption sizeOption(QStringLiteral("window-size"), QStringLiteral("Размер окна, например 1280x800"),
                                         QStringLiteral("WxH"));
-    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, sizeOption, screenshotOption, delayOption});
+    const QCommandLineOption signInOption(
+        QStringLiteral("sign-in"), QStringLiteral("Войти под этим e-mail; пароль — одной строкой на стандартном вводе"),
+        QStringLiteral("email"));
+    parser.addOptions(
+        {apiOption, probeOption, settingsOption, routeOption, sizeOption, screenshotOption, delayOption, signInOption});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -36,6 +45,11 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     options.connectivityProbes = parser.value(probeOption);
     options.settingsFile = parser.value(settingsOption);
     options.screenshotPath = parser.value(screenshotOption);
+    options.signInEmail = parser.value(signInOption).trimmed();
+    if (parser.isSet(signInOption) && options.signInEmail.isEmpty()) {
+        *error = QStringLiteral("Для входа укажите e-mail: --sign-in EMAIL");
+        return std::nullopt;
+    }
     if (parser.isSet(routeOption))
         options.initialRoute = parser.value(routeOption);
     if (parser.isSet(delayOption)) {
@@ -81,4 +95,28 @@ void StartupOptions::apply() const
         ConnectivityService::setTargets(targets);
     if (!settingsFile.isEmpty())
         AppSettings::useFile(settingsFile);
+}
+
+QString StartupOptions::readPasswordLine()
+{
+    QTextStream input(stdin);
+    QString line = input.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+QCoro::Task<> StartupOptions::signIn(const QString &password) const
+{
+    QString failure;
+    try {
+        co_await AuthService::login(signInEmail, password);
+    } catch (const ApiException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = QStringLiteral("сервер не отвечает");
+    }
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "Не удалось войти как %s: %s. Программа продолжит работу без входа.\n",
+                     qPrintable(signInEmail), qPrintable(failure));
 }

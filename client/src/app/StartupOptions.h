@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -7,7 +8,8 @@
 #include <optional>
 
 // What the command line may change for one run: a local server's address, the
-// connectivity probe's targets, a separate settings file, and screenshots for review.
+// connectivity probe's targets, a separate settings file, and screenshots for review, also of
+// a signed-in user's screens.
 struct StartupOptions {
     QString apiBaseUrl;
     QString connectivityProbes;
@@ -16,10 +18,19 @@ struct StartupOptions {
     QSize windowSize{1280, 800};
     QString screenshotPath;
     int screenshotDelayMs = 4000;
+    // The account to sign in to before the first screen; its password comes on standard
+    // input, never on the command line, where other users of the machine could read it.
+    QString signInEmail;
 
     // std::nullopt with a Russian explanation in *error for anything it cannot accept.
     static std::optional<StartupOptions> parse(const QStringList &arguments, QString *error);
 
     // Hands the options to the services they configure.
     void apply() const;
+
+    // One line of standard input, without its line break.
+    static QString readPasswordLine();
+    // Signs in to signInEmail. A refusal is explained on standard error and the program goes
+    // on signed out; never fails.
+    QCoro::Task<> signIn(const QString &password) const;
 };

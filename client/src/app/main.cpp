@@ -21,10 +21,12 @@ Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
 namespace {
 
-QCoro::Task<> startUp()
+QCoro::Task<> startUp(const StartupOptions &options, const QString &signInPassword)
 {
     co_await AppSettings::load();
     co_await ApiService::init();
+    if (!options.signInEmail.isEmpty())
+        co_await options.signIn(signInPassword);
     // A second warm-up that nobody waits for: the address is settled already, so whatever
     // it does or however long it takes changes nothing.
     ApiConfig::warmUp();
@@ -59,12 +61,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     options->apply();
+    // Read before anything slow happens, so whatever pipes the password in is not kept waiting.
+    const QString signInPassword = options->signInEmail.isEmpty() ? QString() : StartupOptions::readPasswordLine();
 
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    QCoro::waitFor(startUp());
+    QCoro::waitFor(startUp(*options, signInPassword));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -2,4 +2,6 @@
 list(APPEND tivola_sources
     src/config/ApiConfig.cpp
     src/config/ApiConfig.h
+    src/config/DeploymentInfo.cpp
+    src/config/DeploymentInfo.h
 )

@@ -8,7 +8,7 @@ Page {
 
     property real routeId
 
-    background: Rectangle { color: "#FFF8F0" }
+    background: Rectangle { color: Theme.pageBackground }
 
     PartnerSplashScreenModel {
         id: splash
@@ -46,7 +46,7 @@ Page {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            color: "#3D405B"
+            color: Theme.text.title
             font.pixelSize: 17
             font.weight: Font.DemiBold
             font.letterSpacing: -0.2

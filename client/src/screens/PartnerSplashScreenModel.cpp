@@ -4,6 +4,7 @@
 #include "app/PostAuthNavigator.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
+#include "services/OfflineProgressQueue.h"
 #include "utils/TimeLimit.h"
 
 #include <QCoroTimer>
@@ -90,15 +91,13 @@ QCoro::Task<> PartnerSplashScreenModel::route()
     }
     if (!self || !isShown())
         co_return;
-    auto *navigator = Navigator::instance();
     if (!signedIn) {
-        navigator->replace(QStringLiteral("LoginScreen"));
+        Navigator::instance()->replace(QStringLiteral("LoginScreen"));
         co_return;
     }
-    if (AuthService::isSuperAdmin())
-        navigator->replace(QStringLiteral("SuperAdminShell"));
-    else if (AuthService::isSocialWorker())
-        navigator->replace(QStringLiteral("SocialWorkerShell"));
-    else
-        co_await PostAuthNavigator::open(this);
+    // Watch progress queued while offline reaches the server before anything else happens.
+    co_await OfflineProgressQueue::flush();
+    if (!self || !isShown())
+        co_return;
+    co_await PostAuthNavigator::openForRole(this);
 }

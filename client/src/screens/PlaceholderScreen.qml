@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tivola
 
 // Stands in for a screen that has not been built yet, so its route can already be reached.
 Page {
@@ -11,6 +12,6 @@ Page {
         text: screenName
         textFormat: Text.PlainText
         font.pixelSize: 22
-        color: "#3D405B"
+        color: Theme.text.title
     }
 }

@@ -6,6 +6,8 @@ list(APPEND tivola_sources
     src/screens/system/ForceUpdateScreenModel.h
     src/screens/system/MaintenanceScreenModel.cpp
     src/screens/system/MaintenanceScreenModel.h
+    src/screens/system/OfflineModeScreenModel.cpp
+    src/screens/system/OfflineModeScreenModel.h
 )
 list(APPEND tivola_qml_files
     src/screens/PartnerSplashScreen.qml
@@ -13,4 +15,5 @@ list(APPEND tivola_qml_files
     src/screens/system/ForceUpdateScreen.qml
     src/screens/system/GateScreenLayout.qml
     src/screens/system/MaintenanceScreen.qml
+    src/screens/system/OfflineModeScreen.qml
 )

@@ -169,7 +169,7 @@ QCoro::Task<> ApiService::init()
 QCoro::Task<QString> ApiService::clientId()
 {
     if (state().clientId)
-        co_return *state().clientId;
+        co_return QString(*state().clientId); // a copy: QCoro moves from an lvalue handed to co_return
     QString id = AppSettings::text(clientIdKey);
     if (id.isEmpty()) {
         id = QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral("-windows");

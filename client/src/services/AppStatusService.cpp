@@ -122,7 +122,7 @@ void AppStatusService::dropCache()
 QCoro::Task<AppStatusInfo> AppStatusService::evaluate()
 {
     if (cache().record && cache().madeAt.secsTo(Clock::now()) < cacheSeconds)
-        co_return *cache().record;
+        co_return AppStatusInfo(*cache().record); // a copy: QCoro moves from an lvalue handed to co_return
 
     const bool online = co_await ConnectivityService::hasInternet();
     if (!online)

@@ -139,7 +139,8 @@ QCoro::Task<QJsonObject> AuthService::login(const QString &login, const QString 
     const QJsonObject body{{QStringLiteral("login"), normalisedEmail(login)}, {QStringLiteral("password"), password}};
     const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/login"), body);
     co_await saveSession(answer);
-    co_return *state().user;
+    // A copy: QCoro moves from any non-const lvalue given to co_return, which would empty the record.
+    co_return QJsonObject(*state().user);
 }
 
 QCoro::Task<bool> AuthService::tryAutoLogin()
@@ -240,7 +241,8 @@ QCoro::Task<QJsonObject> AuthService::confirmRegistration(const QString &pending
     const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/register-free/confirm"), body);
     RegistrationSession::clear();
     co_await saveSession(answer);
-    co_return *state().user;
+    // A copy: QCoro moves from any non-const lvalue given to co_return, which would empty the record.
+    co_return QJsonObject(*state().user);
 }
 
 QCoro::Task<QString> AuthService::resendRegistrationCodes(const QString &pendingToken)

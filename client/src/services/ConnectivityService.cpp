@@ -2,7 +2,8 @@
 
 #include "config/DeploymentSettings.h"
 
-#include <QCoroAbstractSocket>
+#include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 namespace {
@@ -23,11 +24,23 @@ State &state()
     return s;
 }
 
+// Waits for the connection to open or fail, whichever comes first; a refused connection
+// answers at once instead of waiting out the time limit.
 QCoro::Task<bool> canConnect(const ConnectivityService::Target &target, std::chrono::milliseconds limit)
 {
     QTcpSocket socket;
+    QElapsedTimer elapsed;
+    elapsed.start();
     socket.connectToHost(target.host, target.port);
-    const bool connected = co_await qCoro(socket).waitForConnected(limit);
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState) {
+        const auto remaining = limit - std::chrono::milliseconds(elapsed.elapsed());
+        if (remaining <= std::chrono::milliseconds::zero())
+            break;
+        const auto changed = co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining);
+        if (!changed)
+            break;
+    }
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     co_return connected;
 }

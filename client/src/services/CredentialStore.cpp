@@ -5,7 +5,7 @@ QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(const QString &k
     const auto found = m_secrets.constFind(key);
     if (found == m_secrets.constEnd())
         co_return std::nullopt;
-    co_return *found;
+    co_return QString(*found);
 }
 
 QCoro::Task<> MemoryCredentialStore::write(const QString &key, const QString &secret)

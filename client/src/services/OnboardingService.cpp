@@ -4,17 +4,15 @@
 #include "app/AppSettings.h"
 
 #include <QJsonValue>
+#include <QVariant>
 
 QString OnboardingService::flagKey()
 {
     const auto user = AuthService::currentUser().value_or(QJsonObject());
     const QJsonValue role = user.value(QStringLiteral("role"));
     const QJsonValue id = user.value(QStringLiteral("id"));
-    QString idText = QStringLiteral("null");
-    if (id.isDouble())
-        idText = QString::number(id.toInteger());
-    else if (id.isString())
-        idText = id.toString();
+    // The id as text whatever its JSON type (42, "42", 4.5, true); "null" when there is none.
+    const QString idText = id.isNull() || id.isUndefined() ? QStringLiteral("null") : id.toVariant().toString();
     return QStringLiteral("mascot_onboarding_done_") + (role.isString() ? role.toString() : QStringLiteral("user"))
         + QLatin1Char('_') + idText;
 }

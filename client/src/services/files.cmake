@@ -15,6 +15,8 @@ list(APPEND tivola_sources
     src/services/HttpCall.h
     src/services/KeychainCredentialStore.cpp
     src/services/KeychainCredentialStore.h
+    src/services/OfflineProgressQueue.cpp
+    src/services/OfflineProgressQueue.h
     src/services/OnboardingService.cpp
     src/services/OnboardingService.h
     src/services/RegistrationSession.cpp

@@ -4,9 +4,26 @@
 
 namespace ExternalHandlers {
 
+namespace {
+
+std::function<bool(const QUrl &)> &opener()
+{
+    static std::function<bool(const QUrl &)> replacement;
+    return replacement;
+}
+
+} // namespace
+
 bool open(const QUrl &url)
 {
-    return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
+}
+
+void setOpener(std::function<bool(const QUrl &)> replacement)
+{
+    opener() = std::move(replacement);
 }
 
 } // namespace ExternalHandlers

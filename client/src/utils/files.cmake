@@ -2,6 +2,8 @@
 list(APPEND tivola_sources
     src/utils/Clock.cpp
     src/utils/Clock.h
+    src/utils/EmailRule.cpp
+    src/utils/EmailRule.h
     src/utils/ExternalHandlers.cpp
     src/utils/ExternalHandlers.h
     src/utils/Json.cpp

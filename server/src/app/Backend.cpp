@@ -12,7 +12,9 @@ Backend::Backend(const Database &database, BackendSettings settings, QObject *pa
     , m_guard(new ConnectionGuard(m_settings.connections, m_http.get()))
 {
     m_auth.registerRoutes(m_router);
+    m_registration.registerRoutes(m_router);
     m_appStatus.registerRoutes(m_router);
+    m_mood.registerRoutes(m_router);
 }
 
 Backend::~Backend() = default;

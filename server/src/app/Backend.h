@@ -1,11 +1,13 @@
 #pragma once
 
 #include "accounts/AuthEndpoints.h"
+#include "accounts/RegistrationEndpoints.h"
 #include "accounts/SessionStore.h"
 #include "appstatus/AppStatusEndpoints.h"
 #include "http/ApiServer.h"
 #include "http/ConnectionGuard.h"
 #include "http/Router.h"
+#include "mood/MoodEndpoints.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -48,7 +50,9 @@ private:
     SessionStore m_sessions;
     Router m_router;
     AuthEndpoints m_auth;
+    RegistrationEndpoints m_registration;
     AppStatusEndpoints m_appStatus;
+    MoodEndpoints m_mood;
     std::unique_ptr<ApiServer> m_http; // declared last: it goes first, with its connections
     ConnectionGuard *m_guard = nullptr;
 };

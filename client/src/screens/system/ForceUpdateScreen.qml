@@ -9,7 +9,7 @@ GateScreenLayout {
     property var status
 
     iconName: "system_update"
-    iconColor: "#E07A5F"
+    iconColor: Theme.primary
     heading: "Нужно обновить приложение"
     message: update.headline
     actionText: "Скачать для Windows"
@@ -31,7 +31,7 @@ GateScreenLayout {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
-            color: "#3D405B"
+            color: Theme.text.body
             font.pixelSize: 15
         }
     }

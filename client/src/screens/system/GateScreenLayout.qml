@@ -19,7 +19,7 @@ Page {
 
     signal actionTriggered()
 
-    background: Rectangle { color: "#FFF8F0" }
+    background: Rectangle { color: Theme.pageBackground }
 
     ColumnLayout {
         anchors.fill: parent
@@ -43,7 +43,7 @@ Page {
             wrapMode: Text.WordWrap
             font.pixelSize: 22
             font.bold: true
-            color: "#3D405B"
+            color: Theme.text.title
         }
 
         Label {
@@ -56,7 +56,7 @@ Page {
             wrapMode: Text.WordWrap
             font.pixelSize: 16
             lineHeight: 1.45
-            color: "#6D6875"
+            color: Theme.onSurfaceVariant
         }
 
         ColumnLayout {
@@ -68,28 +68,13 @@ Page {
 
         Item { Layout.fillHeight: true }
 
-        Button {
-            id: action
+        AppButton {
             Layout.fillWidth: true
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter
-            highlighted: true
-            Accessible.name: gate.actionText
+            text: gate.actionText
+            iconName: gate.actionIcon
             onClicked: gate.actionTriggered()
-
-            contentItem: RowLayout {
-                spacing: 8
-                Item { Layout.fillWidth: true }
-                Icon { name: gate.actionIcon; size: 20; color: action.palette.buttonText }
-                Label {
-                    text: gate.actionText
-                    textFormat: Text.PlainText
-                    color: action.palette.buttonText
-                    font.pixelSize: 15
-                    font.weight: Font.Medium
-                }
-                Item { Layout.fillWidth: true }
-            }
         }
     }
 }

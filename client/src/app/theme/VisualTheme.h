@@ -1,0 +1,185 @@
+#pragma once
+
+#include "app/colour/ColourScheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The parts of a theme that the shared controls read. They are value types so that QML sees
+// each group as one property of the theme object (Theme.filledButton.radius …).
+
+struct TitleBarStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(titleBarStyle)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor foreground MEMBER foreground)
+
+public:
+    QColor background;
+    QColor foreground;
+
+    bool operator==(const TitleBarStyle &) const = default;
+};
+
+struct CardStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(cardStyle)
+    Q_PROPERTY(QColor colour MEMBER colour)
+    Q_PROPERTY(int elevation MEMBER elevation)
+    Q_PROPERTY(qreal radius MEMBER radius)
+
+public:
+    // Left unset, AppTheme::cardSurface picks a surface of the scheme.
+    QColor colour;
+    int elevation = 0;
+    qreal radius = 0;
+
+    bool operator==(const CardStyle &) const = default;
+};
+
+struct ButtonStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(buttonStyle)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor foreground MEMBER foreground)
+    Q_PROPERTY(QColor border MEMBER border)
+    Q_PROPERTY(qreal borderWidth MEMBER borderWidth)
+    Q_PROPERTY(qreal radius MEMBER radius)
+    Q_PROPERTY(qreal horizontalPadding MEMBER horizontalPadding)
+    Q_PROPERTY(qreal verticalPadding MEMBER verticalPadding)
+    Q_PROPERTY(qreal labelSize MEMBER labelSize)
+    Q_PROPERTY(int labelWeight MEMBER labelWeight)
+
+public:
+    QColor background;
+    QColor foreground;
+    QColor border;
+    qreal borderWidth = 0;
+    qreal radius = 0;
+    qreal horizontalPadding = 0;
+    qreal verticalPadding = 0;
+    qreal labelSize = 0;
+    // A QFont::Weight, which QML's Font.Medium and the like share.
+    int labelWeight = 0;
+
+    bool operator==(const ButtonStyle &) const = default;
+};
+
+struct InputStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(inputStyle)
+    Q_PROPERTY(QColor fill MEMBER fill)
+    Q_PROPERTY(QColor border MEMBER border)
+    Q_PROPERTY(QColor focusedBorder MEMBER focusedBorder)
+    Q_PROPERTY(QColor label MEMBER label)
+    Q_PROPERTY(QColor hint MEMBER hint)
+    Q_PROPERTY(qreal borderWidth MEMBER borderWidth)
+    Q_PROPERTY(qreal focusedBorderWidth MEMBER focusedBorderWidth)
+    Q_PROPERTY(qreal radius MEMBER radius)
+    Q_PROPERTY(qreal horizontalPadding MEMBER horizontalPadding)
+    Q_PROPERTY(qreal verticalPadding MEMBER verticalPadding)
+
+public:
+    QColor fill;
+    QColor border;
+    QColor focusedBorder;
+    QColor label;
+    QColor hint;
+    qreal borderWidth = 0;
+    qreal focusedBorderWidth = 0;
+    qreal radius = 0;
+    qreal horizontalPadding = 0;
+    qreal verticalPadding = 0;
+
+    bool operator==(const InputStyle &) const = default;
+};
+
+struct BottomBarStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(bottomBarStyle)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor selected MEMBER selected)
+    Q_PROPERTY(QColor unselected MEMBER unselected)
+    Q_PROPERTY(int elevation MEMBER elevation)
+
+public:
+    QColor background;
+    QColor selected;
+    QColor unselected;
+    int elevation = 0;
+
+    bool operator==(const BottomBarStyle &) const = default;
+};
+
+struct ListRowStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(listRowStyle)
+    Q_PROPERTY(QColor icon MEMBER icon)
+    Q_PROPERTY(QColor text MEMBER text)
+
+public:
+    QColor icon;
+    QColor text;
+
+    bool operator==(const ListRowStyle &) const = default;
+};
+
+struct TextColours
+{
+    Q_GADGET
+    QML_VALUE_TYPE(textColours)
+    Q_PROPERTY(QColor title MEMBER title)
+    Q_PROPERTY(QColor smallTitle MEMBER smallTitle)
+    Q_PROPERTY(QColor body MEMBER body)
+    Q_PROPERTY(QColor smallBody MEMBER smallBody)
+    Q_PROPERTY(QColor label MEMBER label)
+
+public:
+    QColor title;
+    QColor smallTitle;
+    QColor body;
+    QColor smallBody;
+    QColor label;
+
+    bool operator==(const TextColours &) const = default;
+};
+
+// One look the program can wear: its colour roles and how the shared controls use them.
+struct VisualTheme
+{
+    Q_GADGET
+    Q_PROPERTY(bool dark MEMBER dark)
+    Q_PROPERTY(QColor pageBackground MEMBER pageBackground)
+    Q_PROPERTY(QColor divider MEMBER divider)
+    Q_PROPERTY(QColor icon MEMBER icon)
+    Q_PROPERTY(TitleBarStyle titleBar MEMBER titleBar)
+    Q_PROPERTY(CardStyle card MEMBER card)
+    Q_PROPERTY(ButtonStyle filledButton MEMBER filledButton)
+    Q_PROPERTY(ButtonStyle outlinedButton MEMBER outlinedButton)
+    Q_PROPERTY(InputStyle input MEMBER input)
+    Q_PROPERTY(BottomBarStyle bottomBar MEMBER bottomBar)
+    Q_PROPERTY(ListRowStyle listRow MEMBER listRow)
+    Q_PROPERTY(TextColours text MEMBER text)
+
+public:
+    bool dark = false;
+    ColourScheme scheme;
+    QColor pageBackground;
+    QColor divider;
+    QColor icon;
+    TitleBarStyle titleBar;
+    CardStyle card;
+    ButtonStyle filledButton;
+    ButtonStyle outlinedButton;
+    InputStyle input;
+    BottomBarStyle bottomBar;
+    ListRowStyle listRow;
+    TextColours text;
+};

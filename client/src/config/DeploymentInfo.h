@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The programme's own details fixed when the program is built (contacts, funding, where to
+// book a consultation), for the screens that show them.
+class DeploymentInfo : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString contactEmail READ contactEmail CONSTANT)
+    Q_PROPERTY(QString consultationPhone READ consultationPhone CONSTANT)
+    Q_PROPERTY(QString portalName READ portalName CONSTANT)
+    Q_PROPERTY(QString fundingText READ fundingText CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QString contactEmail();
+    static QString consultationPhone();
+    static QString portalName();
+    static QString fundingText();
+};

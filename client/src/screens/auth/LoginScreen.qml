@@ -1,0 +1,318 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tivola
+
+Page {
+    id: root
+
+    property real routeId
+    // Filled in by the password-reset screen after a successful reset.
+    property string email
+
+    background: Rectangle { color: "#FFF8F0" }
+
+    LoginScreenModel {
+        id: login
+        routeId: root.routeId
+        email: root.email
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Flickable {
+            id: flick
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(height, column.implicitHeight + 2 * flick.endMargin)
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { }
+
+            // Narrow windows keep more of their width for the form.
+            readonly property real sideMargin: width < 480 ? 16 : 24
+            readonly property real endMargin: 20
+
+            // Keyboard users tab through the form; whatever takes focus is scrolled into view.
+            function reveal(item) {
+                for (let p = item; p; p = p.parent) {
+                    if (p !== column)
+                        continue
+                    const top = item.mapToItem(flick.contentItem, 0, 0).y - flick.endMargin
+                    const bottom = top + item.height + 2 * flick.endMargin
+                    if (top < flick.contentY)
+                        flick.contentY = Math.max(0, top)
+                    else if (bottom > flick.contentY + flick.height)
+                        flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height)
+                    return
+                }
+            }
+
+            Connections {
+                target: root.Window.window
+                function onActiveFocusItemChanged() { flick.reveal(root.Window.activeFocusItem) }
+            }
+
+            ColumnLayout {
+                id: column
+                width: Math.min(480, flick.width - 2 * flick.sideMargin)
+                x: (flick.width - width) / 2
+                y: Math.max(flick.endMargin, (flick.height - implicitHeight) / 2)
+                spacing: 0
+
+                AppLogo {
+                    Layout.alignment: Qt.AlignHCenter
+                    size: 88
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    text: "Тивола"
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "#3D405B"
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    text: "Безопасный интернет для подростков и родителей"
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    color: "#6D6875"
+                    font.pixelSize: 15
+                }
+
+                Rectangle {
+                    id: card
+                    Layout.fillWidth: true
+                    Layout.topMargin: 18
+                    implicitHeight: form.implicitHeight + 2 * form.anchors.margins
+                    radius: 16
+                    color: "#FFFEFE"
+                    border.color: "#F1E6DB"
+
+                    ColumnLayout {
+                        id: form
+                        anchors.fill: parent
+                        anchors.margins: flick.width < 480 ? 18 : 22
+                        spacing: 0
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Вход"
+                            textFormat: Text.PlainText
+                            color: "#3D405B"
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            text: "Только почта с доменом .ru, доступ из России"
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            color: "#6D6875"
+                            font.pixelSize: 13
+                        }
+
+                        Label {
+                            Layout.topMargin: 16
+                            text: "Email"
+                            textFormat: Text.PlainText
+                            color: "#3D405B"
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                        }
+
+                        AuthTextField {
+                            id: emailField
+                            objectName: "loginEmailField"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            iconName: "alternate_email"
+                            placeholderText: "ivanova@mail.ru"
+                            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            text: login.email
+                            onTextEdited: login.email = text
+                            onAccepted: passwordField.forceActiveFocus(Qt.TabFocusReason)
+                            Accessible.name: "Email"
+                        }
+
+                        Label {
+                            Layout.topMargin: 12
+                            text: "Пароль"
+                            textFormat: Text.PlainText
+                            color: "#3D405B"
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                        }
+
+                        AuthTextField {
+                            id: passwordField
+                            objectName: "loginPasswordField"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            iconName: "lock_outline"
+                            rightPadding: 52
+                            echoMode: login.masked ? TextInput.Password : TextInput.Normal
+                            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                            text: login.password
+                            onTextEdited: login.password = text
+                            onAccepted: login.login()
+                            Accessible.name: "Пароль"
+
+                            ToolButton {
+                                id: eye
+                                objectName: "passwordVisibilityButton"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                focusPolicy: Qt.StrongFocus
+                                Accessible.name: login.masked ? "Показать пароль" : "Скрыть пароль"
+                                ToolTip.text: Accessible.name
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                onClicked: login.toggleMasked()
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
+
+                                contentItem: Icon {
+                                    name: login.masked ? "visibility_off" : "visibility"
+                                    size: 20
+                                    color: eye.visualFocus ? "#E07A5F" : "#6D6875"
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            objectName: "loginErrorBox"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 12
+                            visible: login.errorText !== ""
+                            implicitHeight: errorLabel.implicitHeight + 20
+                            radius: 10
+                            color: Qt.rgba(0xC4 / 255, 0x45 / 255, 0x36 / 255, 0.08)
+
+                            Label {
+                                id: errorLabel
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                text: login.errorText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                color: "#C44536"
+                                font.pixelSize: 14
+                                Accessible.role: Accessible.AlertMessage
+                            }
+                        }
+
+                        Button {
+                            Layout.alignment: Qt.AlignRight
+                            Layout.topMargin: 4
+                            Layout.rightMargin: -8
+                            topInset: 0
+                            bottomInset: 0
+                            topPadding: 8
+                            bottomPadding: 8
+                            flat: true
+                            enabled: !login.busy
+                            focusPolicy: Qt.StrongFocus
+                            text: "Забыли пароль?"
+                            font.pixelSize: 14
+                            font.capitalization: Font.MixedCase
+                            Material.foreground: "#E07A5F"
+                            Accessible.name: text
+                            onClicked: login.openForgotPassword()
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                        }
+
+                        AuthButton {
+                            Layout.topMargin: 4
+                            text: "Войти"
+                            enabled: !login.busy
+                            busy: login.busy
+                            onClicked: login.login()
+                        }
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 14
+                    implicitHeight: welcome.implicitHeight + 2 * welcome.anchors.margins
+                    radius: 16
+                    border.color: Qt.rgba(0x81 / 255, 0xB2 / 255, 0x9A / 255, 0.35)
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#E9F4EC" }
+                        GradientStop { position: 1; color: "#FBF4DF" }
+                    }
+
+                    ColumnLayout {
+                        id: welcome
+                        anchors.fill: parent
+                        anchors.margins: flick.width < 480 ? 16 : 20
+                        spacing: 0
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Впервые здесь?"
+                            textFormat: Text.PlainText
+                            color: "#3D405B"
+                            font.pixelSize: 16
+                            font.bold: true
+                        }
+
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            text: "Создайте аккаунт за минуту — подросток или родитель."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            color: "#6D6875"
+                            font.pixelSize: 13
+                        }
+
+                        AuthButton {
+                            Layout.topMargin: 14
+                            text: "Продолжить незавершённую регистрацию"
+                            iconName: "pending_actions"
+                            outlined: true
+                            fillColor: "#81B29A"
+                            enabled: !login.busy
+                            onClicked: login.continueRegistration()
+                        }
+
+                        AuthButton {
+                            Layout.topMargin: 10
+                            text: "Зарегистрироваться"
+                            iconName: "person_add"
+                            fillColor: "#81B29A"
+                            onClicked: login.openRegistration()
+                        }
+                    }
+                }
+            }
+        }
+
+        // Stays put below the scrolling form.
+        AboutProjectFooter {
+            Layout.fillWidth: true
+        }
+    }
+
+    Component.onCompleted: (root.email !== "" ? passwordField : emailField).forceActiveFocus()
+}

@@ -1,0 +1,145 @@
+#include "LoginScreenModel.h"
+
+#include "app/Navigator.h"
+#include "app/PostAuthNavigator.h"
+#include "services/ApiErrors.h"
+#include "services/AuthService.h"
+#include "utils/EmailRule.h"
+#include "utils/Json.h"
+
+#include <QPointer>
+
+void LoginScreenModel::setEmail(const QString &email)
+{
+    if (m_email == email)
+        return;
+    m_email = email;
+    Q_EMIT emailChanged();
+}
+
+void LoginScreenModel::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    Q_EMIT passwordChanged();
+}
+
+void LoginScreenModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void LoginScreenModel::setErrorText(const QString &text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    Q_EMIT errorTextChanged();
+}
+
+void LoginScreenModel::toggleMasked()
+{
+    m_masked = !m_masked;
+    Q_EMIT maskedChanged();
+}
+
+void LoginScreenModel::login()
+{
+    runLogin();
+}
+
+QCoro::Task<> LoginScreenModel::runLogin()
+{
+    if (m_busy)
+        co_return;
+    const QString problem = EmailRule::validateRuEmail(m_email);
+    if (!problem.isEmpty()) {
+        setErrorText(problem);
+        co_return;
+    }
+    if (m_password.isEmpty()) {
+        setErrorText(passwordMissing);
+        co_return;
+    }
+    setBusy(true);
+    setErrorText({});
+
+    const QPointer<LoginScreenModel> self(this);
+    const QString email = m_email.trimmed();
+    const QString password = m_password;
+    QString failure;
+    try {
+        co_await AuthService::login(email, password);
+    } catch (const ApiException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = connectionProblem;
+    }
+    if (!self || !isShown())
+        co_return;
+    if (failure.isEmpty())
+        co_await PostAuthNavigator::openForRole(this);
+    else
+        setErrorText(failure);
+    if (self && isShown())
+        setBusy(false);
+}
+
+void LoginScreenModel::continueRegistration()
+{
+    runContinueRegistration();
+}
+
+QCoro::Task<> LoginScreenModel::runContinueRegistration()
+{
+    if (m_busy)
+        co_return;
+    const QString email = m_email.trimmed();
+    const QString problem = EmailRule::validateRuEmail(email);
+    if (!problem.isEmpty()) {
+        setErrorText(problem);
+        co_return;
+    }
+    setBusy(true);
+    setErrorText({});
+
+    const QPointer<LoginScreenModel> self(this);
+    bool active = false;
+    QString failure;
+    try {
+        const QJsonObject answer = co_await AuthService::registrationStatus(email);
+        active = Json::boolIsTrue(answer, QStringLiteral("active"));
+    } catch (const ApiException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = connectionProblem;
+    }
+    if (!self || !isShown())
+        co_return;
+    if (!failure.isEmpty()) {
+        setErrorText(failure);
+    } else if (!active) {
+        setErrorText(noPendingRegistration);
+    } else {
+        auto *navigator = Navigator::instance();
+        const quint64 registration = navigator->push(QStringLiteral("RegisterScreen"), {{QStringLiteral("email"), email}});
+        co_await navigator->closed(registration);
+        if (!self || !isShown())
+            co_return;
+    }
+    setBusy(false);
+}
+
+void LoginScreenModel::openForgotPassword()
+{
+    Navigator::instance()->push(QStringLiteral("ForgotPasswordScreen"));
+}
+
+void LoginScreenModel::openRegistration()
+{
+    Navigator::instance()->push(QStringLiteral("RegisterScreen"));
+}

@@ -1,0 +1,10 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_sources
+    src/screens/auth/LoginScreenModel.cpp
+    src/screens/auth/LoginScreenModel.h
+)
+list(APPEND tivola_qml_files
+    src/screens/auth/AuthButton.qml
+    src/screens/auth/AuthTextField.qml
+    src/screens/auth/LoginScreen.qml
+)

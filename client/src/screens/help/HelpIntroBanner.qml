@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+// The help's opening card: the program's name and what the sections below cover.
+Item {
+    id: banner
+
+    property string text
+
+    Layout.fillWidth: true
+    implicitHeight: card.implicitHeight
+
+    // A soft coral glow under the card, drawn as a few widening translucent outlines.
+    Repeater {
+        model: 6
+        delegate: Rectangle {
+            required property int index
+            x: -index
+            y: 6 - index
+            width: card.width + 2 * index
+            height: card.height + 2 * index
+            radius: 20 + index
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.14 - index * 0.02)
+        }
+    }
+
+    Rectangle {
+        id: card
+        width: parent.width
+        implicitHeight: content.implicitHeight + 2 * 24
+        radius: 20
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "#E07A5F" }
+            GradientStop { position: 1; color: "#81B29A" }
+        }
+
+        RowLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 18
+
+            Rectangle {
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 52
+                implicitHeight: 52
+                radius: 14
+                color: Qt.rgba(1, 1, 1, 0.2)
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "apps"
+                    size: 30
+                    color: "white"
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "Тивола"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 22
+                    font.bold: true
+                    Accessible.role: Accessible.Heading
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    text: banner.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: "white"
+                    font.pixelSize: 15
+                    lineHeight: 1.4
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+// The signed-in teen's or parent's home. Every tab's screen stays alive; only the selected one
+// is shown. Wide windows get a side rail, narrow ones a bottom bar, both over the same tabs.
+AppConnectivityGate {
+    id: root
+    objectName: "MainShell"
+
+    MainShellModel {
+        id: shell
+        routeId: root.routeId
+        windowWidth: root.width
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#FFF8F0"
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Rectangle {
+                objectName: "NavigationRail"
+                visible: shell.wide
+                Layout.fillHeight: true
+                Layout.preferredWidth: 104
+                color: "#FFFEFE"
+
+                ColumnLayout {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.margins: 8
+                    anchors.topMargin: 16
+                    spacing: 8
+
+                    Repeater {
+                        model: shell.items
+
+                        NavDestination {
+                            required property var modelData
+                            required property int index
+
+                            Layout.fillWidth: true
+                            item: modelData
+                            labelText: modelData.label
+                            selected: index === shell.selectedIndex
+                            showIndicator: true
+                            selectedGlyphSize: 26
+                            onClicked: shell.selectedIndex = index
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.right: parent.right
+                    width: 1
+                    height: parent.height
+                    color: "#143D405B"
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                StackLayout {
+                    objectName: "tabs"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    currentIndex: shell.selectedIndex
+
+                    Repeater {
+                        model: shell.items
+
+                        Loader {
+                            required property var modelData
+                            required property int index
+
+                            Component.onCompleted: setSource(modelData.source, shell.tabProperties(index))
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "BottomBar"
+                    visible: !shell.wide
+                    Layout.fillWidth: true
+                    implicitHeight: 68
+                    color: "#FFFEFE"
+
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: "#143D405B"
+                    }
+
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        anchors.topMargin: 5
+                        spacing: 4
+
+                        Repeater {
+                            model: shell.items
+
+                            NavDestination {
+                                required property var modelData
+                                required property int index
+
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.preferredWidth: 1
+                                item: modelData
+                                labelText: modelData.barLabel
+                                selected: index === shell.selectedIndex
+                                onClicked: shell.selectedIndex = index
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    StackView.onActivating: shell.refresh()
+    Component.onCompleted: shell.checkWellnessPrompt()
+}

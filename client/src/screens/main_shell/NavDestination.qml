@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One tab in the side rail or the bottom bar: icon over label, coral when selected.
+AbstractButton {
+    id: destination
+
+    property var item
+    property bool selected
+    property string labelText
+    // The rail marks the selection with a pill behind the icon and a larger glyph.
+    property bool showIndicator
+    property real selectedGlyphSize: 24
+
+    readonly property color tint: selected ? "#E07A5F" : "#6D6875"
+
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    padding: 6
+    Accessible.role: Accessible.PageTab
+    Accessible.name: labelText
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 12
+        color: destination.down ? Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.10)
+             : destination.hovered ? Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.05)
+             : "transparent"
+        border.width: destination.visualFocus ? 2 : 0
+        border.color: "#E07A5F"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 4
+
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 56
+            implicitHeight: 32
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                visible: destination.showIndicator && destination.selected
+                color: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.12)
+            }
+
+            NavItemIcon {
+                anchors.centerIn: parent
+                item: destination.item
+                selected: destination.selected
+                glyphSize: destination.selected ? destination.selectedGlyphSize : 24
+                glyphColor: destination.tint
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: destination.labelText
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            font.weight: destination.selected ? Font.DemiBold : Font.Normal
+            color: destination.tint
+        }
+    }
+}

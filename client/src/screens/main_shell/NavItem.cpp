@@ -1,0 +1,66 @@
+#include "NavItem.h"
+
+#include "app/Navigator.h"
+
+namespace {
+
+const QString emotionsLabel = QStringLiteral("Лаборатория эмоций");
+
+QString customIconName(NavItem::CustomIcon icon)
+{
+    switch (icon) {
+    case NavItem::CustomIcon::Diary:
+        return QStringLiteral("diary");
+    case NavItem::CustomIcon::Target:
+        return QStringLiteral("target");
+    case NavItem::CustomIcon::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString NavItem::barLabel() const
+{
+    return label == emotionsLabel ? QStringLiteral("Эмоции") : label;
+}
+
+QVariantMap NavItem::toVariant() const
+{
+    return {
+        {QStringLiteral("label"), label},
+        {QStringLiteral("barLabel"), barLabel()},
+        {QStringLiteral("icon"), icon},
+        {QStringLiteral("selectedIcon"), activeIcon.isEmpty() ? icon : activeIcon},
+        {QStringLiteral("customIcon"), customIconName(customIcon)},
+        {QStringLiteral("route"), route},
+        {QStringLiteral("source"), Navigator::instance()->screenUrl(route)},
+    };
+}
+
+QList<NavItem> NavItem::forRole(const QString &role)
+{
+    const NavItem courses{QStringLiteral("Курс"), QStringLiteral("import_contacts"), QStringLiteral("menu_book"),
+                          CustomIcon::None, QStringLiteral("CoursesScreen")};
+    const NavItem profile{QStringLiteral("Профиль"), QStringLiteral("person_outline"), QStringLiteral("person"),
+                          CustomIcon::None, QStringLiteral("ProfileScreen")};
+    const QString questionsIcon = QStringLiteral("chat_bubble_outline");
+    const QString questionsActiveIcon = QStringLiteral("chat_bubble");
+
+    if (role == QLatin1String("parent"))
+        return {
+            courses,
+            {QStringLiteral("Вопросы"), questionsIcon, questionsActiveIcon, CustomIcon::None,
+             QStringLiteral("QuestionsScreen")},
+            profile,
+        };
+    return {
+        courses,
+        {QStringLiteral("Дневник"), {}, {}, CustomIcon::Diary, QStringLiteral("MoodDiaryScreen")},
+        {emotionsLabel, {}, {}, CustomIcon::Target, QStringLiteral("EmotionsScreen")},
+        {QStringLiteral("Вопросы"), questionsIcon, questionsActiveIcon, CustomIcon::None,
+         QStringLiteral("TeenQuestionsScreen")},
+        profile,
+    };
+}

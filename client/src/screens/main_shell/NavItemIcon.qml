@@ -1,0 +1,44 @@
+import QtQuick
+import Tivola
+
+// A tab's icon: its drawn icon when it has one, otherwise the font glyph for the selection state.
+Item {
+    id: navIcon
+
+    property var item
+    property bool selected
+    property real glyphSize: 24
+    property color glyphColor: "#6D6875"
+
+    implicitWidth: shown.implicitWidth
+    implicitHeight: shown.implicitHeight
+
+    Loader {
+        id: shown
+        anchors.centerIn: parent
+        sourceComponent: navIcon.item.customIcon === "diary" ? diary
+                       : navIcon.item.customIcon === "target" ? target
+                       : glyph
+    }
+
+    Component {
+        id: diary
+        DiaryNavIcon { selected: navIcon.selected; size: 24 }
+    }
+
+    Component {
+        id: target
+        TargetNavIcon { selected: navIcon.selected; size: 24 }
+    }
+
+    Component {
+        id: glyph
+        Icon {
+            width: navIcon.glyphSize
+            height: navIcon.glyphSize
+            name: navIcon.selected ? navIcon.item.selectedIcon : navIcon.item.icon
+            size: navIcon.glyphSize
+            color: navIcon.glyphColor
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+Page {
+    id: root
+
+    property real routeId
+
+    background: Rectangle { color: "#FFF8F0" }
+
+    Keys.onLeftPressed: onboarding.currentIndex = onboarding.currentIndex - 1
+    Keys.onRightPressed: onboarding.currentIndex = onboarding.currentIndex + 1
+
+    MascotOnboardingScreenModel {
+        id: onboarding
+        routeId: root.routeId
+    }
+
+    // Pages turned by the button or the keys slide over with an ease-out; swipes move by hand.
+    Connections {
+        target: onboarding
+        function onCurrentIndexChanged() {
+            if (pages.currentIndex === onboarding.currentIndex)
+                return
+            turn.stop()
+            turn.to = pages.itemAt(onboarding.currentIndex).x
+            turn.start()
+        }
+    }
+
+    NumberAnimation {
+        id: turn
+        target: pages.contentItem
+        property: "contentX"
+        duration: 320
+        easing.type: Easing.OutQuad
+        onFinished: pages.currentIndex = onboarding.currentIndex
+    }
+
+    // One centred column, so the header and the button stay near the mascot on wide windows.
+    ColumnLayout {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: 24
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 48, 640)
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            Label {
+                Layout.fillWidth: true
+                text: onboarding.heading
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "#3D405B"
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+
+            Label {
+                objectName: "OnboardingCounter"
+                text: onboarding.counterText
+                textFormat: Text.PlainText
+                color: "#6D6875"
+                font.pixelSize: 15
+            }
+        }
+
+        SwipeView {
+            id: pages
+            objectName: "OnboardingPages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            onCurrentIndexChanged: onboarding.currentIndex = currentIndex
+
+            Repeater {
+                model: onboarding.pages
+
+                delegate: Flickable {
+                    id: page
+
+                    required property string modelData
+
+                    contentWidth: width
+                    contentHeight: Math.max(height, bubble.implicitHeight)
+                    flickableDirection: Flickable.VerticalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+
+                    MascotBubble {
+                        id: bubble
+                        width: page.width
+                        y: Math.max(0, (page.height - implicitHeight) / 2)
+                        mood: MascotMood.Greeting
+                        message: page.modelData
+                        size: 140
+                        isParent: onboarding.parentMascot
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            Row {
+                spacing: 8
+                Accessible.ignored: true
+
+                Repeater {
+                    model: onboarding.pageCount
+
+                    delegate: Rectangle {
+                        required property int index
+
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: index === onboarding.currentIndex ? "#E07A5F" : Qt.rgba(0.878, 0.478, 0.373, 0.25)
+                    }
+                }
+            }
+
+            Item { Layout.fillWidth: true }
+
+            Button {
+                id: nextButton
+                objectName: "OnboardingNext"
+                text: onboarding.nextText
+                highlighted: true
+                font.capitalization: Font.MixedCase
+                focus: true
+                Accessible.name: text
+                onClicked: onboarding.next()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+
+    Component.onCompleted: nextButton.forceActiveFocus()
+}

@@ -1,0 +1,49 @@
+#include "OfflineModeScreenModel.h"
+
+#include "app/Navigator.h"
+#include "services/AppStatusService.h"
+#include "services/ConnectivityService.h"
+#include "services/OfflineProgressQueue.h"
+
+#include <QPointer>
+
+void OfflineModeScreenModel::setChecking(bool checking)
+{
+    if (m_checking == checking)
+        return;
+    m_checking = checking;
+    Q_EMIT checkingChanged();
+}
+
+void OfflineModeScreenModel::retry()
+{
+    if (m_checking)
+        return;
+    runRetry();
+}
+
+QCoro::Task<> OfflineModeScreenModel::runRetry()
+{
+    const QPointer<OfflineModeScreenModel> self(this);
+    setChecking(true);
+    const bool online = co_await ConnectivityService::hasInternet();
+    if (!self)
+        co_return;
+    if (!online) {
+        if (isShown())
+            setChecking(false);
+        co_return;
+    }
+    co_await OfflineProgressQueue::flush();
+    if (!self || !isShown())
+        co_return;
+    // This screen is reached without a session too, and by staff: the splash sends each user
+    // where they belong, and must ask for the status again rather than reuse the offline one.
+    AppStatusService::dropCache();
+    Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen"));
+}
+
+void OfflineModeScreenModel::openDownloads()
+{
+    Navigator::instance()->push(QStringLiteral("OfflineLessonsScreen"));
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+// Wraps one screen: while the network is away, a strip above it leads to offline mode.
+Item {
+    id: gate
+
+    property real routeId
+    // Lets tests probe more often than the half-minute the program uses.
+    property alias periodMs: connectivity.periodMs
+    default property alias content: body.data
+
+    AppConnectivityGateModel {
+        id: connectivity
+        routeId: gate.routeId
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        AbstractButton {
+            id: strip
+            objectName: "OfflineStrip"
+            Layout.fillWidth: true
+            visible: connectivity.offline
+            focusPolicy: Qt.NoFocus
+            Accessible.name: message.text
+            onClicked: connectivity.openOfflineMode()
+
+            background: Rectangle { color: Qt.rgba(0xF4 / 255, 0xA2 / 255, 0x61 / 255, 0.15) }
+
+            contentItem: RowLayout {
+                spacing: 10
+
+                Icon {
+                    Layout.leftMargin: 16
+                    name: "wifi_off"
+                    size: 20
+                    color: "#F4A261"
+                }
+
+                Label {
+                    id: message
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    text: "Нет интернета. Включите сеть или откройте скачанные уроки."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 13
+                    color: "#3D405B"
+                }
+
+                Button {
+                    id: offlineButton
+                    Layout.rightMargin: 8
+                    flat: true
+                    highlighted: true
+                    font.capitalization: Font.MixedCase
+                    text: "Офлайн"
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: connectivity.openOfflineMode()
+                }
+            }
+        }
+
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    Component.onCompleted: connectivity.start()
+}

@@ -1,0 +1,52 @@
+#include "AppConnectivityGateModel.h"
+
+#include "app/Navigator.h"
+#include "services/ConnectivityService.h"
+#include "services/OfflineProgressQueue.h"
+
+#include <QPointer>
+
+AppConnectivityGateModel::AppConnectivityGateModel(QObject *parent)
+    : ScreenModel(parent)
+{
+    m_timer.setInterval(30'000);
+    connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+}
+
+void AppConnectivityGateModel::setPeriodMs(int periodMs)
+{
+    if (m_timer.interval() == periodMs)
+        return;
+    m_timer.setInterval(periodMs);
+    Q_EMIT periodMsChanged();
+}
+
+void AppConnectivityGateModel::start()
+{
+    if (m_timer.isActive())
+        return;
+    m_timer.start();
+    check();
+}
+
+QCoro::Task<> AppConnectivityGateModel::check()
+{
+    const QPointer<AppConnectivityGateModel> self(this);
+    const bool online = co_await ConnectivityService::hasInternet();
+    if (!self || !isShown())
+        co_return;
+    if (online && m_offline) {
+        co_await OfflineProgressQueue::flush();
+        if (!self || !isShown())
+            co_return;
+    }
+    if (m_offline == !online)
+        co_return;
+    m_offline = !online;
+    Q_EMIT offlineChanged();
+}
+
+void AppConnectivityGateModel::openOfflineMode()
+{
+    Navigator::instance()->push(QStringLiteral("OfflineModeScreen"), {{QStringLiteral("showDownloads"), true}});
+}

@@ -1,0 +1,32 @@
+import QtQuick
+
+// The shadow of a raised rounded surface, put first in the surface's background. It is built
+// from plain translucent rectangles, because the style's shader shadow draws nothing at all
+// under the software scene graph.
+Item {
+    id: shadow
+
+    property int elevation: 1
+    property real radius: 0
+
+    readonly property real spread: 0.5 + elevation * 0.4
+
+    anchors.fill: parent
+    visible: elevation > 0
+
+    Repeater {
+        model: 3
+
+        Rectangle {
+            required property int index
+            readonly property real grow: (index + 1) * shadow.spread
+
+            anchors.fill: parent
+            anchors.margins: -grow
+            anchors.topMargin: -grow + shadow.elevation * 0.6
+            anchors.bottomMargin: -grow - shadow.elevation * 0.6
+            radius: shadow.radius + grow
+            color: Qt.rgba(0, 0, 0, 0.035)
+        }
+    }
+}

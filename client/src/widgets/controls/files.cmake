@@ -1,0 +1,9 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_qml_files
+    src/widgets/controls/AppButton.qml
+    src/widgets/controls/AppCard.qml
+    src/widgets/controls/AppOutlinedButton.qml
+    src/widgets/controls/AppTextField.qml
+    src/widgets/controls/AppTitleBar.qml
+    src/widgets/controls/SoftShadow.qml
+)

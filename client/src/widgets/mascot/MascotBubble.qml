@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tivola
+
+// The mascot's picture in a tinted circle above a speech box with its message. The mood sets
+// the tint, a badge for the cheerful and the supportive moods, and the text's emphasis.
+ColumnLayout {
+    id: bubble
+
+    // Theme colours; literal light-theme values until the theme object provides them.
+    readonly property color neutralAccent: "#6D6875"
+    readonly property color boxColor: "#FFFEFE"
+    readonly property color boxBorderColor: "#E8E0D8"
+    readonly property color onSurface: "#3D405B"
+
+    property int mood: MascotMood.Neutral
+    property string message
+    property real size: 110
+    // Which mascot to show; left undefined, the signed-in user's role decides.
+    property var isParent
+    property int horizontalAlignment: Text.AlignHCenter
+    property url source: MascotAssets.imageFor(isParent)
+
+    readonly property color accent: {
+        switch (mood) {
+        case MascotMood.Greeting: return "#E07A5F"
+        case MascotMood.Joy: return "#F4A261"
+        case MascotMood.Applause: return "#81B29A"
+        case MascotMood.Support: return "#5B8DEF"
+        default: return neutralAccent
+        }
+    }
+    readonly property string badge: {
+        switch (mood) {
+        case MascotMood.Joy: return "✨"
+        case MascotMood.Applause: return "👏"
+        case MascotMood.Support: return "💙"
+        default: return ""
+        }
+    }
+    // Support is said with a firmer circle and the strongest text colour.
+    readonly property bool supportive: mood === MascotMood.Support
+
+    spacing: 14
+
+    Rectangle {
+        id: circle
+        objectName: "MascotCircle"
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: bubble.size + 24
+        implicitHeight: implicitWidth
+        radius: width / 2
+        color: Qt.rgba(bubble.accent.r, bubble.accent.g, bubble.accent.b, bubble.supportive ? 0.14 : 0.08)
+        border.color: Qt.rgba(bubble.accent.r, bubble.accent.g, bubble.accent.b, 0.25)
+        border.width: bubble.supportive ? 2 : 1
+
+        Image {
+            id: picture
+            anchors.centerIn: parent
+            width: bubble.size
+            height: bubble.size
+            source: bubble.source
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+
+        Icon {
+            objectName: "MascotPaw"
+            anchors.centerIn: parent
+            visible: picture.status === Image.Error || bubble.source.toString() === ""
+            name: "pets"
+            size: bubble.size * 0.7
+            color: bubble.accent
+        }
+
+        Text {
+            objectName: "MascotBadge"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: -4
+            anchors.rightMargin: -4
+            visible: bubble.badge !== ""
+            text: bubble.badge
+            textFormat: Text.PlainText
+            font.pixelSize: 22
+            Accessible.ignored: true
+        }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: messageLabel.implicitHeight + 28
+        color: bubble.boxColor
+        border.color: bubble.boxBorderColor
+        border.width: 1
+        radius: 16
+
+        Label {
+            id: messageLabel
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            anchors.topMargin: 14
+            anchors.bottomMargin: 14
+            text: bubble.message
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: bubble.horizontalAlignment
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 15
+            font.weight: bubble.mood === MascotMood.Greeting ? Font.DemiBold : Font.Normal
+            lineHeight: 1.45
+        }
+
+        // Other moods keep the style's text colour.
+        Binding {
+            target: messageLabel
+            property: "color"
+            value: bubble.onSurface
+            when: bubble.supportive
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+
+// The emotions tab's icon: three rings around a dot, drawn rather than taken from the font.
+Canvas {
+    id: target
+
+    property bool selected
+    property real size: 24
+    readonly property color tint: selected ? "#E07A5F" : "#6D6875"
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    onTintChanged: requestPaint()
+
+    onPaint: {
+        const ctx = getContext("2d")
+        const r = width / 2
+        ctx.reset()
+        ctx.strokeStyle = tint
+        ctx.fillStyle = tint
+        ctx.lineWidth = 1.4
+        for (const ring of [0.95, 0.62, 0.28]) {
+            ctx.beginPath()
+            ctx.arc(r, height / 2, ring * r, 0, 2 * Math.PI)
+            ctx.stroke()
+        }
+        ctx.beginPath()
+        ctx.arc(r, height / 2, 0.1 * r, 0, 2 * Math.PI)
+        ctx.fill()
+    }
+}
