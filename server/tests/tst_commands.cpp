@@ -178,15 +178,15 @@ private slots:
                 QVERIFY(!server.output().contains(QString::fromUtf8(fields.at(1))));
             }
             QCOMPARE(QSet<QString>(passwords.keyBegin(), passwords.keyEnd()),
-                     (QSet<QString>{QStringLiteral("teen@tivola.example"),
-                                    QStringLiteral("parent@tivola.example"),
-                                    QStringLiteral("worker@tivola.example"),
-                                    QStringLiteral("admin@tivola.example")}));
+                     (QSet<QString>{QStringLiteral("teen@demo.tivola.ru"),
+                                    QStringLiteral("parent@demo.tivola.ru"),
+                                    QStringLiteral("worker@demo.tivola.ru"),
+                                    QStringLiteral("admin@demo.tivola.ru")}));
 
             HttpClient client(server.port());
             const HttpResult admin
-                = client.login(QStringLiteral("admin@tivola.example"),
-                               passwords.value(QStringLiteral("admin@tivola.example")));
+                = client.login(QStringLiteral("admin@demo.tivola.ru"),
+                               passwords.value(QStringLiteral("admin@demo.tivola.ru")));
             QCOMPARE(admin.status, 200);
             QCOMPARE(admin.json()
                          .value(QStringLiteral("user"))
@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(userCount(), 4);
         HttpClient client(restarted.port());
         QCOMPARE(client
-                     .login(QStringLiteral("teen@tivola.example"),
-                            passwords.value(QStringLiteral("teen@tivola.example")))
+                     .login(QStringLiteral("teen@demo.tivola.ru"),
+                            passwords.value(QStringLiteral("teen@demo.tivola.ru")))
                      .status,
                  200);
     }

@@ -1,0 +1,117 @@
+#include "AwaitTask.h"
+#include "ServerFixture.h"
+#include "TestInstallation.h"
+#include "app/Navigator.h"
+#include "config/ApiConfig.h"
+#include "screens/auth/LoginScreenModel.h"
+#include "screens/main_shell/MainShellModel.h"
+#include "screens/onboarding/MascotOnboardingScreenModel.h"
+#include "services/AuthService.h"
+#include "services/ConnectivityService.h"
+
+#include <QFile>
+#include <QTest>
+
+// The demo accounts of the seed files signing in through the login screen against the real
+// server: onboarding the first time, the main shell afterwards, never back to sign-in.
+class RoleHomesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testkit::ServerFixture> m_server;
+    std::unique_ptr<TestInstallation> m_installation;
+    QHash<QString, QString> m_passwords;
+
+    void signInThroughTheLoginScreen(const QString &email)
+    {
+        auto *navigator = Navigator::instance();
+        LoginScreenModel login;
+        login.setRouteId(navigator->clearAndShow(QStringLiteral("LoginScreen")));
+        login.setEmail(email);
+        login.setPassword(m_passwords.value(email));
+        awaitTask(login.runLogin());
+        QVERIFY2(login.errorText().isEmpty(), qPrintable(login.errorText()));
+    }
+
+    void finishOnboarding()
+    {
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
+        MascotOnboardingScreenModel onboarding;
+        onboarding.setRouteId(Navigator::instance()->stack().last().id);
+        awaitTask(onboarding.runFinish());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = std::make_unique<testkit::ServerFixture>(QStringList{"--seed", TIVOLA_SEED_DIR});
+        QVERIFY(m_server->start());
+        QFile passwords(m_server->dataDir() + QStringLiteral("/demo-passwords.txt"));
+        QVERIFY(passwords.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : passwords.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 2)
+                m_passwords.insert(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)));
+        }
+        m_installation = std::make_unique<TestInstallation>();
+        QVERIFY(ApiConfig::setBaseUrl(m_server->baseUrl()));
+        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_server->port()}});
+    }
+
+    void cleanupTestCase()
+    {
+        m_installation.reset();
+        m_server.reset();
+    }
+
+    void onboardingOnceThenTheShell_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("teen") << "teen@demo.tivola.ru" << 5;
+        QTest::newRow("parent") << "parent@demo.tivola.ru" << 3;
+    }
+
+    void onboardingOnceThenTheShell()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, tabs);
+        auto *navigator = Navigator::instance();
+
+        signInThroughTheLoginScreen(email);
+        finishOnboarding();
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("MainShell"));
+
+        awaitTask(AuthService::logout());
+        signInThroughTheLoginScreen(email);
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("MainShell"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(!navigator->pop()); // the back action cannot reach the login screen
+
+        MainShellModel shell;
+        shell.setRouteId(navigator->stack().last().id);
+        shell.refresh();
+        QCOMPARE(shell.navItems().size(), tabs);
+        awaitTask(AuthService::logout());
+    }
+
+    void staffGoToTheirConsoles_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("home");
+        QTest::newRow("social worker") << "worker@demo.tivola.ru" << "SocialWorkerShell";
+        QTest::newRow("super administrator") << "admin@demo.tivola.ru" << "SuperAdminShell";
+    }
+
+    void staffGoToTheirConsoles()
+    {
+        QFETCH(QString, email);
+        signInThroughTheLoginScreen(email);
+        QTEST(Navigator::instance()->currentRoute(), "home");
+        awaitTask(AuthService::logout());
+    }
+};
+
+QTEST_GUILESS_MAIN(RoleHomesTest)
+#include "tst_rolehomes.moc"
