@@ -6,7 +6,11 @@ list(APPEND tivola_resources
     assets/images/lumo.png
     assets/images/vela.png
     assets/partners/partner_1.png
+    assets/partners/partner_1_dark.png
     assets/partners/partner_2.png
+    assets/partners/partner_2_dark.png
     assets/partners/partner_3.png
+    assets/partners/partner_3_dark.png
     assets/partners/partner_4.png
+    assets/partners/partner_4_dark.png
 )

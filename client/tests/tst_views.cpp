@@ -1,6 +1,8 @@
 #include "TestInstallation.h"
 #include "app/BuildInfo.h"
 #include "app/Navigator.h"
+#include "app/ThemeProvider.h"
+#include "app/theme/Theme.h"
 #include "config/DeploymentInfo.h"
 #include "screens/auth/LoginScreenModel.h"
 #include "services/AppStatusService.h"
@@ -12,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -160,6 +163,51 @@ private Q_SLOTS:
         QVERIFY(login);
         login->login(); // no password yet
         QVERIFY(visibleTexts(screen.get()).contains(QStringLiteral("Введите пароль")));
+    }
+
+    // Screens drawn before there were themes: in each theme the login form and the partners'
+    // logos take the theme's look, and none of them warns.
+    void screensFollowTheTheme_data()
+    {
+        QTest::addColumn<QString>("shopThemeId");
+        QTest::addColumn<bool>("darkLogos");
+
+        QTest::newRow("default") << "default" << false;
+        QTest::newRow("dark") << "dark_theme" << true;
+        QTest::newRow("ocean") << "theme_ocean" << false;
+    }
+
+    void screensFollowTheTheme()
+    {
+        QFETCH(QString, shopThemeId);
+        QFETCH(bool, darkLogos);
+        auto &provider = *ThemeProvider::instance();
+        provider.applyShopTheme(shopThemeId);
+        // The provider outlives the installation; the next case must not start in this theme.
+        const auto forget = qScopeGuard([&provider] { provider.applyShopTheme(QString()); });
+        const Theme &theme = *Theme::instance();
+
+        const auto login = create(QStringLiteral("LoginScreen"), {});
+        QVERIFY(login);
+        auto *page = qvariant_cast<QQuickItem *>(login->property("background"));
+        QCOMPARE(page->property("color").value<QColor>(), theme.pageBackground());
+        auto *field = login->findChild<QQuickItem *>(QStringLiteral("loginEmailField"));
+        QVERIFY(field);
+        auto *box = qvariant_cast<QQuickItem *>(field->property("background"));
+        QCOMPARE(box->property("color").value<QColor>(), theme.input().fill);
+        QCOMPARE(field->property("color").value<QColor>(), theme.text().body);
+
+        const auto logos = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/PartnerLogos.qml")), {});
+        QVERIFY(logos);
+        QList<QQuickItem *> images = logos->findChildren<QQuickItem *>();
+        images.removeIf([](QQuickItem *item) { return !item->property("source").toUrl().path().contains("/partners/"); });
+        QCOMPARE(images.size(), 4);
+        for (QQuickItem *image : std::as_const(images)) {
+            const QString file = image->property("source").toUrl().fileName();
+            QVERIFY2(file.endsWith(QLatin1String("_dark.png")) == darkLogos, qPrintable(file));
+            // Image.Ready: the file is in the module.
+            QTRY_COMPARE(image->property("status").toInt(), 1);
+        }
     }
 
     void aboutAndHelpScreens_data()

@@ -72,6 +72,9 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         width: Math.min(parent.width - 32, 560)
+        // The program's ink bar hardly parts from a dark page without an edge.
+        border.width: Theme.isDark ? 1 : 0
+        border.color: Theme.outline
     }
 
     Component.onCompleted: Navigator.clearAndShow(initialRoute)

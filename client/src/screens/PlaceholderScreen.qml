@@ -7,6 +7,8 @@ Page {
     property real routeId
     property string screenName
 
+    background: Rectangle { color: Theme.pageBackground }
+
     Label {
         anchors.centerIn: parent
         text: screenName

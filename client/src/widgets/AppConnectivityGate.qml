@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tivola
 
@@ -51,15 +52,15 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.pixelSize: 13
-                    color: "#3D405B"
+                    color: Theme.text.body
                 }
 
                 Button {
                     id: offlineButton
                     Layout.rightMargin: 8
                     flat: true
-                    highlighted: true
                     font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.outlinedButton.foreground
                     text: "Офлайн"
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()

@@ -84,7 +84,7 @@ Rectangle {
                 text: modelData
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: Theme.onSurfaceVariant
+                color: Theme.text.smallBody
                 font.pixelSize: 14
                 lineHeight: 1.35
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tivola
 
 // The partners' logos on the splash screen, stacked and centred. The block keeps 32 units free
 // on either side of a narrow window by shrinking as a whole.
@@ -15,12 +16,12 @@ Item {
     Accessible.name: "Логотипы партнёров проекта"
 
     // One row of the block: as wide as the block, with the logo's box centred in it. Sizes are
-    // given at full scale.
+    // given at full scale. The dark theme gets the logo drawn with light lettering.
     component PartnerSlot: Item {
         id: slot
 
         required property real factor
-        required property string file
+        required property string logo
         required property real boxWidth
         required property real boxHeight
         property bool crop: false
@@ -32,7 +33,7 @@ Item {
             anchors.centerIn: parent
             width: slot.boxWidth * slot.factor
             height: slot.height
-            source: Qt.resolvedUrl("../../assets/partners/" + slot.file)
+            source: Qt.resolvedUrl("../../assets/partners/" + slot.logo + (Theme.isDark ? "_dark.png" : ".png"))
             fillMode: slot.crop ? Image.PreserveAspectCrop : Image.PreserveAspectFit
             clip: slot.crop
             smooth: true
@@ -44,10 +45,10 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 34 * root.factor
 
-        PartnerSlot { factor: root.factor; file: "partner_1.png"; boxWidth: 175; boxHeight: 64 }
+        PartnerSlot { factor: root.factor; logo: "partner_1"; boxWidth: 175; boxHeight: 64 }
         // The second logo is as wide as its box and cut to it.
-        PartnerSlot { factor: root.factor; file: "partner_2.png"; boxWidth: 288; boxHeight: 64; crop: true }
-        PartnerSlot { factor: root.factor; file: "partner_3.png"; boxWidth: 325; boxHeight: 64 }
-        PartnerSlot { factor: root.factor; file: "partner_4.png"; boxWidth: 325; boxHeight: 55 }
+        PartnerSlot { factor: root.factor; logo: "partner_2"; boxWidth: 288; boxHeight: 64; crop: true }
+        PartnerSlot { factor: root.factor; logo: "partner_3"; boxWidth: 325; boxHeight: 64 }
+        PartnerSlot { factor: root.factor; logo: "partner_4"; boxWidth: 325; boxHeight: 55 }
     }
 }

@@ -66,6 +66,7 @@ VisualTheme lightTheme(const ColourScheme &scheme)
     t.text.title = ink;
     t.text.smallTitle = ink;
     t.text.body = ink;
+    t.text.smallBody = mauveGrey;
     t.text.label = ink;
     return t;
 }

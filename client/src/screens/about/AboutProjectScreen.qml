@@ -104,7 +104,7 @@ Page {
 
                 CardText {
                     text: "Возрастная маркировка: 6+"
-                    color: Theme.onSurfaceVariant
+                    color: Theme.text.smallBody
                 }
             }
 

@@ -11,7 +11,11 @@ Page {
     // Filled in by the password-reset screen after a successful reset.
     property string email
 
-    background: Rectangle { color: "#FFF8F0" }
+    background: Rectangle {
+        color: Theme.pageBackground
+
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
 
     LoginScreenModel {
         id: login
@@ -75,7 +79,7 @@ Page {
                     text: "Тивола"
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
-                    color: "#3D405B"
+                    color: Theme.text.title
                     font.pixelSize: 28
                     font.bold: true
                 }
@@ -87,30 +91,24 @@ Page {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    color: "#6D6875"
+                    color: Theme.text.smallBody
                     font.pixelSize: 15
                 }
 
-                Rectangle {
-                    id: card
+                AppCard {
                     Layout.fillWidth: true
                     Layout.topMargin: 18
-                    implicitHeight: form.implicitHeight + 2 * form.anchors.margins
-                    radius: 16
-                    color: "#FFFEFE"
-                    border.color: "#F1E6DB"
+                    padding: flick.width < 480 ? 18 : 22
 
                     ColumnLayout {
-                        id: form
                         anchors.fill: parent
-                        anchors.margins: flick.width < 480 ? 18 : 22
                         spacing: 0
 
                         Label {
                             Layout.fillWidth: true
                             text: "Вход"
                             textFormat: Text.PlainText
-                            color: "#3D405B"
+                            color: Theme.text.title
                             font.pixelSize: 20
                             font.bold: true
                         }
@@ -121,7 +119,7 @@ Page {
                             text: "Только почта с доменом .ru, доступ из России"
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
-                            color: "#6D6875"
+                            color: Theme.text.smallBody
                             font.pixelSize: 13
                         }
 
@@ -129,12 +127,12 @@ Page {
                             Layout.topMargin: 16
                             text: "Email"
                             textFormat: Text.PlainText
-                            color: "#3D405B"
+                            color: Theme.text.label
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                         }
 
-                        AuthTextField {
+                        AppTextField {
                             id: emailField
                             objectName: "loginEmailField"
                             Layout.fillWidth: true
@@ -152,12 +150,12 @@ Page {
                             Layout.topMargin: 12
                             text: "Пароль"
                             textFormat: Text.PlainText
-                            color: "#3D405B"
+                            color: Theme.text.label
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                         }
 
-                        AuthTextField {
+                        AppTextField {
                             id: passwordField
                             objectName: "loginPasswordField"
                             Layout.fillWidth: true
@@ -189,7 +187,7 @@ Page {
                                 contentItem: Icon {
                                     name: login.masked ? "visibility_off" : "visibility"
                                     size: 20
-                                    color: eye.visualFocus ? "#E07A5F" : "#6D6875"
+                                    color: eye.visualFocus ? Theme.input.focusedBorder : Theme.input.label
                                 }
                             }
                         }
@@ -232,14 +230,15 @@ Page {
                             text: "Забыли пароль?"
                             font.pixelSize: 14
                             font.capitalization: Font.MixedCase
-                            Material.foreground: "#E07A5F"
+                            Material.foreground: Theme.outlinedButton.foreground
                             Accessible.name: text
                             onClicked: login.openForgotPassword()
                             Keys.onReturnPressed: clicked()
                             Keys.onEnterPressed: clicked()
                         }
 
-                        AuthButton {
+                        AppButton {
+                            Layout.fillWidth: true
                             Layout.topMargin: 4
                             text: "Войти"
                             enabled: !login.busy
@@ -255,10 +254,18 @@ Page {
                     implicitHeight: welcome.implicitHeight + 2 * welcome.anchors.margins
                     radius: 16
                     border.color: Qt.rgba(0x81 / 255, 0xB2 / 255, 0x9A / 255, 0.35)
+                    // On a dark page the pale gradient would glare; there the same green and
+                    // yellow only tint it.
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#E9F4EC" }
-                        GradientStop { position: 1; color: "#FBF4DF" }
+                        GradientStop {
+                            position: 0
+                            color: Theme.isDark ? Qt.rgba(0x81 / 255, 0xB2 / 255, 0x9A / 255, 0.16) : "#E9F4EC"
+                        }
+                        GradientStop {
+                            position: 1
+                            color: Theme.isDark ? Qt.rgba(0xF2 / 255, 0xCC / 255, 0x8F / 255, 0.12) : "#FBF4DF"
+                        }
                     }
 
                     ColumnLayout {
@@ -271,7 +278,7 @@ Page {
                             Layout.fillWidth: true
                             text: "Впервые здесь?"
                             textFormat: Text.PlainText
-                            color: "#3D405B"
+                            color: Theme.text.smallTitle
                             font.pixelSize: 16
                             font.bold: true
                         }
@@ -282,25 +289,25 @@ Page {
                             text: "Создайте аккаунт за минуту — подросток или родитель."
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
-                            color: "#6D6875"
+                            color: Theme.text.smallBody
                             font.pixelSize: 13
                         }
 
-                        AuthButton {
+                        AppOutlinedButton {
+                            Layout.fillWidth: true
                             Layout.topMargin: 14
                             text: "Продолжить незавершённую регистрацию"
                             iconName: "pending_actions"
-                            outlined: true
-                            fillColor: "#81B29A"
                             enabled: !login.busy
                             onClicked: login.continueRegistration()
                         }
 
-                        AuthButton {
+                        AppButton {
+                            Layout.fillWidth: true
                             Layout.topMargin: 10
                             text: "Зарегистрироваться"
                             iconName: "person_add"
-                            fillColor: "#81B29A"
+                            fillColour: "#81B29A"
                             onClicked: login.openRegistration()
                         }
                     }

@@ -4,7 +4,5 @@ list(APPEND tivola_sources
     src/screens/auth/LoginScreenModel.h
 )
 list(APPEND tivola_qml_files
-    src/screens/auth/AuthButton.qml
-    src/screens/auth/AuthTextField.qml
     src/screens/auth/LoginScreen.qml
 )

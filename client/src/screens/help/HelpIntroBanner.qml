@@ -12,20 +12,10 @@ Item {
     Layout.fillWidth: true
     implicitHeight: card.implicitHeight
 
-    // A soft coral glow under the card, drawn as a few widening translucent outlines.
-    Repeater {
-        model: 6
-        delegate: Rectangle {
-            required property int index
-            x: -index
-            y: 6 - index
-            width: card.width + 2 * index
-            height: card.height + 2 * index
-            radius: 20 + index
-            color: "transparent"
-            border.width: 1
-            border.color: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.14 - index * 0.02)
-        }
+    SoftShadow {
+        elevation: 6
+        radius: card.radius
+        layerColour: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.07)
     }
 
     Rectangle {

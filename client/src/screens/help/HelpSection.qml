@@ -53,7 +53,7 @@ InfoCard {
                 text: section.text
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: Theme.onSurfaceVariant
+                color: Theme.text.smallBody
                 font.pixelSize: 14
                 lineHeight: 1.45
             }

@@ -17,7 +17,7 @@ AppConnectivityGate {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFF8F0"
+        color: Theme.pageBackground
 
         RowLayout {
             anchors.fill: parent
@@ -28,7 +28,10 @@ AppConnectivityGate {
                 visible: shell.wide
                 Layout.fillHeight: true
                 Layout.preferredWidth: 104
-                color: "#FFFEFE"
+                // The rail's own colours are fixed; only its ground follows the theme.
+                color: Theme.surface
+
+                Behavior on color { ColorAnimation { duration: 200 } }
 
                 ColumnLayout {
                     anchors.top: parent.top
@@ -60,7 +63,7 @@ AppConnectivityGate {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: "#143D405B"
+                    color: Theme.divider
                 }
             }
 
@@ -92,12 +95,14 @@ AppConnectivityGate {
                     visible: !shell.wide
                     Layout.fillWidth: true
                     implicitHeight: 68
-                    color: "#FFFEFE"
+                    color: Theme.bottomBar.background
+
+                    Behavior on color { ColorAnimation { duration: 200 } }
 
                     Rectangle {
                         width: parent.width
                         height: 1
-                        color: "#143D405B"
+                        color: Theme.divider
                     }
 
                     RowLayout {
@@ -119,6 +124,8 @@ AppConnectivityGate {
                                 item: modelData
                                 labelText: modelData.barLabel
                                 selected: index === shell.selectedIndex
+                                selectedColour: Theme.bottomBar.selected
+                                unselectedColour: Theme.bottomBar.unselected
                                 onClicked: shell.selectedIndex = index
                             }
                         }

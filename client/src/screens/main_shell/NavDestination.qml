@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// One tab in the side rail or the bottom bar: icon over label, coral when selected.
+// One tab in the side rail or the bottom bar: icon over label, in the selected colour when
+// selected. The rail keeps the program's coral and grey in every theme; the bar takes the theme's.
 AbstractButton {
     id: destination
 
@@ -12,8 +13,12 @@ AbstractButton {
     // The rail marks the selection with a pill behind the icon and a larger glyph.
     property bool showIndicator
     property real selectedGlyphSize: 24
+    property color selectedColour: "#E07A5F"
+    property color unselectedColour: "#6D6875"
 
-    readonly property color tint: selected ? "#E07A5F" : "#6D6875"
+    readonly property color tint: selected ? selectedColour : unselectedColour
+
+    function veil(alpha) { return Qt.rgba(selectedColour.r, selectedColour.g, selectedColour.b, alpha) }
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -27,11 +32,11 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: destination.down ? Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.10)
-             : destination.hovered ? Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.05)
+        color: destination.down ? destination.veil(0.10)
+             : destination.hovered ? destination.veil(0.05)
              : "transparent"
         border.width: destination.visualFocus ? 2 : 0
-        border.color: "#E07A5F"
+        border.color: destination.selectedColour
     }
 
     contentItem: ColumnLayout {
@@ -46,7 +51,7 @@ AbstractButton {
                 anchors.fill: parent
                 radius: height / 2
                 visible: destination.showIndicator && destination.selected
-                color: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.12)
+                color: destination.veil(0.12)
             }
 
             NavItemIcon {

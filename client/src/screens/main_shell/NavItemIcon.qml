@@ -23,12 +23,12 @@ Item {
 
     Component {
         id: diary
-        DiaryNavIcon { selected: navIcon.selected; size: 24 }
+        DiaryNavIcon { selected: navIcon.selected; size: 24; tint: navIcon.glyphColor }
     }
 
     Component {
         id: target
-        TargetNavIcon { selected: navIcon.selected; size: 24 }
+        TargetNavIcon { selected: navIcon.selected; size: 24; tint: navIcon.glyphColor }
     }
 
     Component {

@@ -8,7 +8,11 @@ Page {
 
     property real routeId
 
-    background: Rectangle { color: "#FFF8F0" }
+    background: Rectangle {
+        color: Theme.pageBackground
+
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
 
     Keys.onLeftPressed: onboarding.currentIndex = onboarding.currentIndex - 1
     Keys.onRightPressed: onboarding.currentIndex = onboarding.currentIndex + 1
@@ -58,7 +62,7 @@ Page {
                 text: onboarding.heading
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "#3D405B"
+                color: Theme.text.title
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }
@@ -67,7 +71,7 @@ Page {
                 objectName: "OnboardingCounter"
                 text: onboarding.counterText
                 textFormat: Text.PlainText
-                color: "#6D6875"
+                color: Theme.text.smallBody
                 font.pixelSize: 15
             }
         }
@@ -125,24 +129,20 @@ Page {
                         width: 8
                         height: 8
                         radius: 4
-                        color: index === onboarding.currentIndex ? "#E07A5F" : Qt.rgba(0.878, 0.478, 0.373, 0.25)
+                        color: index === onboarding.currentIndex ? Theme.primary
+                                                                 : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.25)
                     }
                 }
             }
 
             Item { Layout.fillWidth: true }
 
-            Button {
+            AppButton {
                 id: nextButton
                 objectName: "OnboardingNext"
                 text: onboarding.nextText
-                highlighted: true
-                font.capitalization: Font.MixedCase
                 focus: true
-                Accessible.name: text
                 onClicked: onboarding.next()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
         }
     }

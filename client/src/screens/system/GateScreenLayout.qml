@@ -56,7 +56,7 @@ Page {
             wrapMode: Text.WordWrap
             font.pixelSize: 16
             lineHeight: 1.45
-            color: Theme.onSurfaceVariant
+            color: Theme.text.smallBody
         }
 
         ColumnLayout {

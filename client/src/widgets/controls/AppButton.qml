@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tivola
 
 // The program's filled button: its label in sentence case, an optional leading icon, and a busy
@@ -11,8 +10,12 @@ Button {
 
     property string iconName
     property bool busy: false
+    // A busy button whose label says what is going on keeps it, with the ring in the icon's place.
+    property bool busyKeepsLabel: false
     // The outlined button is this one drawn with the outlined style.
     property buttonStyle appearance: Theme.filledButton
+    // A button whose colour its screen fixes, whatever the theme, sets it here.
+    property color fillColour: appearance.background
 
     readonly property color foregroundColor: enabled || busy ? appearance.foreground : faded(Theme.onSurface, 0.38)
 
@@ -33,43 +36,68 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    contentItem: Item {
-        implicitWidth: control.busy ? ring.implicitWidth : label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, ring.implicitHeight)
+    component Ring: BusyIndicator {
+        padding: 0
+        running: visible
+    }
 
-        RowLayout {
-            id: label
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
-            spacing: 8
-            visible: !control.busy
+    contentItem: Item {
+        id: face
+
+        readonly property bool ringOnly: control.busy && !control.busyKeepsLabel
+        readonly property real leadSpace: lead.visible ? lead.width + 8 : 0
+
+        // Keeps its size while busy, so the button does not jump.
+        implicitWidth: leadSpace + caption.implicitWidth
+        implicitHeight: Math.max(caption.implicitHeight, ring.implicitHeight)
+
+        // The icon and the label are centred together, also when a long label wraps in a
+        // narrow window: the icon keeps to the widest line.
+        Item {
+            id: lead
+            x: (face.width - face.leadSpace - caption.contentWidth) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            visible: !face.ringOnly && (control.iconName !== "" || control.busy)
 
             Icon {
-                visible: control.iconName !== ""
+                anchors.centerIn: parent
+                visible: !control.busy
                 name: control.iconName
                 size: 20
                 color: control.foregroundColor
             }
-            Label {
-                Layout.fillWidth: true
-                text: control.text
-                textFormat: Text.PlainText
-                font: control.font
-                color: control.foregroundColor
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
+            Ring {
+                anchors.fill: parent
+                visible: control.busy
+                Material.accent: control.foregroundColor
             }
         }
 
-        BusyIndicator {
+        Label {
+            id: caption
+            width: Math.min(implicitWidth, face.width - face.leadSpace)
+            x: lead.x + face.leadSpace - (width - contentWidth) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !face.ringOnly
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: control.foregroundColor
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Ring {
             id: ring
             anchors.centerIn: parent
             implicitWidth: 24
             implicitHeight: 24
-            padding: 0
-            visible: control.busy
-            running: control.busy
-            Material.accent: control.appearance.foreground
+            visible: face.ringOnly
+            Material.accent: control.foregroundColor
         }
     }
 
@@ -77,8 +105,8 @@ Button {
         implicitWidth: 64
         implicitHeight: 48
         radius: control.appearance.radius
-        color: control.enabled || control.busy || control.appearance.background.a === 0
-               ? control.appearance.background : control.faded(Theme.onSurface, 0.12)
+        color: control.enabled || control.busy || control.fillColour.a === 0
+               ? control.fillColour : control.faded(Theme.onSurface, 0.12)
         border.color: control.enabled || control.busy ? control.appearance.border : control.faded(Theme.onSurface, 0.12)
         border.width: control.appearance.borderWidth
 

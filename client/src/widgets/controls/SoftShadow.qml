@@ -8,6 +8,8 @@ Item {
 
     property int elevation: 1
     property real radius: 0
+    // Each of the three layers; a coloured surface may cast a glow of its own colour.
+    property color layerColour: Qt.rgba(0, 0, 0, 0.035)
 
     readonly property real spread: 0.5 + elevation * 0.4
 
@@ -26,7 +28,7 @@ Item {
             anchors.topMargin: -grow + shadow.elevation * 0.6
             anchors.bottomMargin: -grow - shadow.elevation * 0.6
             radius: shadow.radius + grow
-            color: Qt.rgba(0, 0, 0, 0.035)
+            color: shadow.layerColour
         }
     }
 }

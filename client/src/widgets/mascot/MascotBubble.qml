@@ -8,11 +8,10 @@ import Tivola
 ColumnLayout {
     id: bubble
 
-    // Theme colours; literal light-theme values until the theme object provides them.
-    readonly property color neutralAccent: "#6D6875"
-    readonly property color boxColor: "#FFFEFE"
-    readonly property color boxBorderColor: "#E8E0D8"
-    readonly property color onSurface: "#3D405B"
+    readonly property color neutralAccent: Theme.onSurfaceVariant
+    readonly property color boxColor: Theme.cardSurface
+    readonly property color boxBorderColor: Theme.borderSubtle
+    readonly property color onSurface: Theme.onSurface
 
     property int mood: MascotMood.Neutral
     property string message

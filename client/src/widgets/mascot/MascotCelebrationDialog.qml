@@ -14,6 +14,23 @@ Dialog {
     modal: true
     padding: 24
 
+    // The style dims a dark page with a pale veil; a dark one suits every theme.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+
+    // Drawn here rather than by the style, whose raised surface ignores the theme's card shape.
+    background: Item {
+        SoftShadow {
+            elevation: 6
+            radius: Theme.card.radius
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.card.radius
+            color: Theme.pageBackground
+        }
+    }
+
     contentItem: MascotBubble {
         mood: dialog.mood
         message: dialog.message
@@ -22,17 +39,14 @@ Dialog {
 
     footer: DialogButtonBox {
         alignment: Qt.AlignHCenter
+        bottomPadding: 16
+        background: null
 
-        Button {
+        AppButton {
             id: confirm
             objectName: "CelebrationConfirm"
             text: "Отлично!"
-            highlighted: true
-            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            Accessible.name: text
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 

@@ -7,6 +7,8 @@ Item {
 
     property bool selected
     property real size: 24
+    // A bar that follows the theme tints the calendar, and the selected heart, its own way.
+    property color tint: selected ? "#E07A5F" : "#6D6875"
 
     implicitWidth: size
     implicitHeight: size
@@ -16,7 +18,7 @@ Item {
         anchors.fill: parent
         name: "calendar_today"
         size: icon.size
-        color: icon.selected ? "#E07A5F" : "#6D6875"
+        color: icon.tint
     }
 
     // Reaches just past the box on purpose, the way a badge sits on an icon.
@@ -31,6 +33,6 @@ Item {
         anchors.bottomMargin: -1
         name: "favorite"
         size: heartSize
-        color: icon.selected ? "#E07A5F" : "#81B29A"
+        color: icon.selected ? icon.tint : "#81B29A"
     }
 }

@@ -6,7 +6,8 @@ Canvas {
 
     property bool selected
     property real size: 24
-    readonly property color tint: selected ? "#E07A5F" : "#6D6875"
+    // A bar that follows the theme gives its own colours.
+    property color tint: selected ? "#E07A5F" : "#6D6875"
 
     implicitWidth: size
     implicitHeight: size
