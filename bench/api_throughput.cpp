@@ -51,24 +51,36 @@ QByteArray getRequest(const QByteArray &path, const QByteArray &token = {})
     return request + "\r\n";
 }
 
-// Best of several rounds, in requests per second.
-double measure(quint16 port, const QByteArray &request)
+// Requests per second over one round on a fresh connection; 0 when the server fails.
+double measureRound(quint16 port, const QByteArray &request)
 {
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!socket.waitForConnected(5000))
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < requestsPerRound; ++i) {
+        if (!exchange(socket, request))
             return 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < requestsPerRound; ++i) {
-            if (!exchange(socket, request))
-                return 0;
-        }
-        best = std::max(best, requestsPerRound * 1e9 / double(timer.nsecsElapsed()));
     }
-    return best;
+    return requestsPerRound * 1e9 / double(timer.nsecsElapsed());
+}
+
+struct Target {
+    quint16 port;
+    QByteArray request;
+    double best = 0;
+};
+
+// Rounds alternate between the targets so that a noisy moment of the machine hits them
+// alike; each keeps its best round.
+void measure(QList<Target> &targets)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (Target &target : targets)
+            target.best = std::max(target.best, measureRound(target.port, target.request));
+    }
 }
 
 std::optional<quint16> startAnchor(QProcess &anchor)
@@ -116,9 +128,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const double anchorRate = measure(*anchorPort, getRequest("/"));
-    const double statusRate = measure(server.port(), getRequest("/api/app-status"));
-    const double meRate = measure(server.port(), getRequest("/api/auth/me", token));
+    QList<Target> targets{{*anchorPort, getRequest("/")},
+                          {server.port(), getRequest("/api/app-status")},
+                          {server.port(), getRequest("/api/auth/me", token)}};
+    measure(targets);
+    const double anchorRate = targets.at(0).best;
+    const double statusRate = targets.at(1).best;
+    const double meRate = targets.at(2).best;
     anchor.kill();
     anchor.waitForFinished();
 

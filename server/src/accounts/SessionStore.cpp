@@ -54,7 +54,7 @@ QString SessionStore::open(qint64 userId, std::chrono::hours lifetime) const
 
 std::optional<User> SessionStore::userForToken(const QByteArray &token) const
 {
-    QSqlQuery query = m_database.run(
+    QSqlQuery &query = m_database.runPrepared(
         QStringLiteral("SELECT %1 FROM sessions s JOIN users u ON u.id = s.user_id "
                        "WHERE s.token_hash = ? AND s.revoked_at IS NULL AND s.expires_at > ?")
             .arg(UserStore::selectColumns()),

@@ -39,22 +39,48 @@ Database::Database(const QString &path)
 
 Database::~Database()
 {
+    m_prepared.clear();
     m_connection.close();
     m_connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+namespace {
+
+QSqlQuery prepared(const QSqlDatabase &connection, const QString &sql)
 {
-    QSqlQuery query(m_connection);
+    QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(QStringLiteral("cannot prepare statement"), query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    return query;
+}
+
+} // namespace
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query = prepared(m_connection, sql);
+    execute(query, values);
+    return query;
+}
+
+QSqlQuery &Database::runPrepared(const QString &sql, const QVariantList &values) const
+{
+    auto statement = m_prepared.find(sql);
+    if (statement == m_prepared.end())
+        statement = m_prepared.emplace(sql, prepared(m_connection, sql));
+    statement->finish();
+    execute(*statement, values);
+    return *statement;
+}
+
+void Database::execute(QSqlQuery &query, const QVariantList &values) const
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
     if (!query.exec())
         fail(QStringLiteral("statement failed"), query.lastError());
-    return query;
 }
 
 int Database::schemaVersion() const

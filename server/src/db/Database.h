@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -20,13 +21,20 @@ public:
     // Prepares and runs one statement with positional bound values; throws DatabaseError.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
 
+    // The same for a statement that runs on nearly every request: it is prepared once and
+    // reused, so read its result before this statement runs again.
+    QSqlQuery &runPrepared(const QString &sql, const QVariantList &values = {}) const;
+
     int schemaVersion() const;
 
 private:
     friend class Transaction;
 
+    void execute(QSqlQuery &query, const QVariantList &values) const;
+
     QString m_connectionName;
     QSqlDatabase m_connection;
+    mutable QHash<QString, QSqlQuery> m_prepared;
 };
 
 // Rolls back unless committed, so an exception thrown half-way leaves nothing behind.
