@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "QuickItems.h"
 #include "TestInstallation.h"
 #include "app/AppSettings.h"
 #include "app/Navigator.h"
@@ -24,28 +25,6 @@ namespace {
 void signIn(const QByteArray &user)
 {
     AuthService::setCurrentUser(QJsonDocument::fromJson(user).object());
-}
-
-// Every item drawn under `root` (delegates included, which are not its QObject children).
-QList<QQuickItem *> itemsUnder(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        items += QList<QQuickItem *>{child} + itemsUnder(child);
-    return items;
-}
-
-QStringList visibleTexts(QQuickItem *root)
-{
-    QStringList texts;
-    const auto items = itemsUnder(root);
-    for (QQuickItem *item : items) {
-        const QString text = item->property("text").toString();
-        if (item->isVisible() && !text.isEmpty())
-            texts.append(text);
-    }
-    return texts;
 }
 
 } // namespace
@@ -211,28 +190,27 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QStringList texts = visibleTexts(screen);
+        QStringList texts = quickitems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("Знакомство с Вэла")));
         QVERIFY(texts.contains(QStringLiteral("1 / 3")));
         QVERIFY(texts.contains(QStringLiteral("Здравствуйте! Я Вэла. Помогу вам разобраться в приложении.")));
         QVERIFY(texts.contains(QStringLiteral("Далее")));
-        const auto bubbles = itemsUnder(screen);
-        QVERIFY(std::any_of(bubbles.cbegin(), bubbles.cend(), [](QQuickItem *item) {
-            return item->property("source").toUrl().toString().endsWith(QStringLiteral("/vela.png"));
-        }));
+        QVERIFY(!quickitems::visibleItems(screen, [](QQuickItem *item) {
+                     return item->property("source").toUrl().toString().endsWith(QStringLiteral("/vela.png"));
+                 }).isEmpty());
 
         auto *pages = screen->findChild<QQuickItem *>(QStringLiteral("OnboardingPages"));
         QTest::keyClick(&window, Qt::Key_Right);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
         QTest::keyClick(&window, Qt::Key_Right);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 2);
-        texts = visibleTexts(screen);
+        texts = quickitems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("3 / 3")));
         QVERIFY(texts.contains(QStringLiteral("Начать")));
 
         QTest::keyClick(&window, Qt::Key_Left);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
-        QVERIFY(visibleTexts(screen).contains(QStringLiteral("2 / 3")));
+        QVERIFY(quickitems::visibleTexts(screen).contains(QStringLiteral("2 / 3")));
     }
 };
 
