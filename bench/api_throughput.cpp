@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
 
-    testkit::ServerFixture server;
+    ServerFixture server;
     QProcess anchor;
     const auto anchorPort = startAnchor(anchor);
     if (!server.start() || !anchorPort

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-namespace testkit {
 
 namespace {
 
@@ -125,4 +124,3 @@ FakeAnswer FakeBackend::respond(const FakeRequest &request)
     return answer;
 }
 
-} // namespace testkit

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTcpServer>
 
-namespace testkit {
 
 // One scripted HTTP answer. Headers go out exactly as given, so a test can send a wrong
 // Content-Type, none at all, or anything else a misbehaving server might send.
@@ -70,4 +69,3 @@ private:
     QList<FakeRequest> m_requests;
 };
 
-} // namespace testkit

@@ -4,7 +4,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace testkit {
 
 namespace {
 
@@ -174,4 +173,3 @@ void FakeConnection::send(const FakeAnswer &answer, bool headOnly, bool closeAft
     serveNext();
 }
 
-} // namespace testkit

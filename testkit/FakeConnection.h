@@ -9,7 +9,6 @@
 
 class QTcpSocket;
 
-namespace testkit {
 
 // One accepted connection of FakeBackend. Requests on it are answered strictly one after
 // another in arrival order, as HTTP/1.1 requires, even when an earlier answer is delayed.
@@ -30,4 +29,3 @@ private:
     bool m_answering = false;
 };
 
-} // namespace testkit

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-namespace testkit {
 
 namespace {
 
@@ -152,4 +151,3 @@ bool ServerFixture::addUser(const QString &email, const QString &role, const QSt
     return exitCode == 0;
 }
 
-} // namespace testkit

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace testkit {
 
 // Runs the real tivola-server as a child process on a random loopback port, with a database
 // and media folder of its own that disappear with the fixture. Stopping and starting again
@@ -43,4 +42,3 @@ private:
     quint16 m_port = 0;
 };
 
-} // namespace testkit

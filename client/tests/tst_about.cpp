@@ -17,8 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
 namespace {
 

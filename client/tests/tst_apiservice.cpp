@@ -11,8 +11,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 using namespace std::chrono_literals;
 
 class ApiServiceTest : public QObject

@@ -10,8 +10,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
 class AppStatusTest : public QObject
 {

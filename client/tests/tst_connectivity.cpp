@@ -25,8 +25,6 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
 namespace {
 
@@ -185,8 +183,8 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
 
-        QTRY_VERIFY(quickitems::visibleTexts(window->contentItem()).contains(stripText));
-        const QList<QQuickItem *> offlineButtons = quickitems::visibleItems(window->contentItem(), [](QQuickItem *i) {
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(stripText));
+        const QList<QQuickItem *> offlineButtons = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
             return i->property("text").toString() == QStringLiteral("Офлайн") && i->property("flat").isValid();
         });
         QCOMPARE(offlineButtons.size(), 1);
@@ -196,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(navigator->currentRoute(), QStringLiteral("OfflineModeScreen"));
         QCOMPARE(navigator->depth(), 2);
         QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")), QVariant(true));
-        QTRY_VERIFY(quickitems::visibleTexts(window->contentItem()).contains(QStringLiteral("Скачанные уроки")));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("Скачанные уроки")));
         QVERIFY(navigator->pop());
         QCOMPARE(navigator->currentRoute(), QStringLiteral("MainShell"));
     }
@@ -221,7 +219,7 @@ private Q_SLOTS:
         auto *screen = qobject_cast<QQuickItem *>(object.get());
         QVERIFY2(screen, qPrintable(component.errorString()));
 
-        QStringList texts = quickitems::visibleTexts(screen);
+        QStringList texts = QuickItems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("Нет подключения к интернету")));
         QCOMPARE(texts.contains(QStringLiteral("Скачанные уроки")), showDownloads);
         QVERIFY(texts.contains(QStringLiteral("Проверить подключение")));
@@ -230,9 +228,9 @@ private Q_SLOTS:
         QVERIFY(check);
         QMetaObject::invokeMethod(check, "clicked");
         QVERIFY(!check->isEnabled());
-        QVERIFY(quickitems::visibleTexts(screen).contains(QStringLiteral("Проверяем…")));
+        QVERIFY(QuickItems::visibleTexts(screen).contains(QStringLiteral("Проверяем…")));
         QTRY_VERIFY(check->isEnabled());
-        QVERIFY(quickitems::visibleTexts(screen).contains(QStringLiteral("Проверить подключение")));
+        QVERIFY(QuickItems::visibleTexts(screen).contains(QStringLiteral("Проверить подключение")));
     }
 };
 

@@ -15,7 +15,7 @@ class EndToEndTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testkit::ServerFixture> m_server;
+    std::unique_ptr<ServerFixture> m_server;
     std::unique_ptr<TestInstallation> m_installation;
 
     void pointClientAtServer()
@@ -27,7 +27,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<testkit::ServerFixture>();
+        m_server = std::make_unique<ServerFixture>();
         QVERIFY(m_server->start());
         QVERIFY(m_server->addUser("Teen@Tivola.Example", "teen", "Аня", "correct horse"));
         m_installation = std::make_unique<TestInstallation>();

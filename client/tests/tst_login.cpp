@@ -19,8 +19,6 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
 Q_DECLARE_METATYPE(FakeAnswer)
 

@@ -22,10 +22,8 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
-Q_DECLARE_METATYPE(testkit::FakeAnswer)
+Q_DECLARE_METATYPE(FakeAnswer)
 
 namespace {
 
@@ -94,7 +92,7 @@ private:
     // The shell's tab buttons that can be seen now, in order.
     static QList<QQuickItem *> visibleDestinations(QQuickWindow *window)
     {
-        return quickitems::visibleItems(window->contentItem(), [](QQuickItem *item) {
+        return QuickItems::visibleItems(window->contentItem(), [](QQuickItem *item) {
             return item->property("labelText").isValid() && item->property("showIndicator").isValid();
         });
     }
@@ -272,9 +270,9 @@ private Q_SLOTS:
         QQuickWindow *window = windowOf(*engine);
         QVERIFY(window);
 
-        QTRY_VERIFY(quickitems::itemNamed(window->contentItem(), QStringLiteral("BottomBar")));
-        QQuickItem *railItem = quickitems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"));
-        QQuickItem *bar = quickitems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"));
+        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar")));
+        QQuickItem *railItem = QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"));
+        QQuickItem *bar = QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"));
         QCOMPARE(railItem->isVisible(), rail);
         QCOMPARE(bar->isVisible(), !rail);
         QStringList shown;
@@ -282,7 +280,7 @@ private Q_SLOTS:
             shown.append(destination->property("labelText").toString());
         QCOMPARE(shown, labels);
         // The first tab's screen, and only it, is on show.
-        const QStringList texts = quickitems::visibleTexts(window->contentItem());
+        const QStringList texts = QuickItems::visibleTexts(window->contentItem());
         QVERIFY(texts.contains(QStringLiteral("CoursesScreen")));
         QVERIFY(!texts.contains(QStringLiteral("ProfileScreen")));
     }
@@ -293,8 +291,8 @@ private Q_SLOTS:
         const auto engine = openShell({900, 800});
         QQuickWindow *window = windowOf(*engine);
         QVERIFY(window);
-        QTRY_VERIFY(quickitems::itemNamed(window->contentItem(), QStringLiteral("MainShell")));
-        auto *shell = quickitems::itemNamed(window->contentItem(), QStringLiteral("MainShell"))
+        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("MainShell")));
+        auto *shell = QuickItems::itemNamed(window->contentItem(), QStringLiteral("MainShell"))
                           ->findChild<MainShellModel *>();
         QVERIFY(shell);
 
@@ -305,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(shell->selectedIndex(), 3);
 
         // Put the stand-in into the questions tab's page and type and scroll in it.
-        const QList<QQuickItem *> questionsPages = quickitems::visibleItems(window->contentItem(), [](QQuickItem *i) {
+        const QList<QQuickItem *> questionsPages = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
             return i->property("screenName").toString() == QLatin1String("TeenQuestionsScreen");
         });
         QCOMPARE(questionsPages.size(), 1);
@@ -320,18 +318,18 @@ private Q_SLOTS:
         standIn->setProperty("contentY", 1100);
 
         window->setWidth(800);
-        QTRY_VERIFY(quickitems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"))->isVisible());
+        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"))->isVisible());
         QCOMPARE(shell->selectedIndex(), 3);
         destinations = visibleDestinations(window);
         QCOMPARE(destinations.at(3)->property("selected").toBool(), true);
-        QVERIFY(quickitems::visibleTexts(window->contentItem()).contains(QStringLiteral("Эмоции")));
+        QVERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("Эмоции")));
 
         QMetaObject::invokeMethod(destinations.at(0), "clicked");
         QCOMPARE(shell->selectedIndex(), 0);
         QVERIFY(standIn && !standIn->isVisible());
         QMetaObject::invokeMethod(destinations.at(3), "clicked");
         window->setWidth(1280);
-        QTRY_VERIFY(quickitems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"))->isVisible());
+        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"))->isVisible());
 
         QVERIFY(standIn && standIn->isVisible());
         QCOMPARE(standIn->property("typed").toString(), QStringLiteral("мой вопрос"));

@@ -190,12 +190,12 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QStringList texts = quickitems::visibleTexts(screen);
+        QStringList texts = QuickItems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("Знакомство с Вэла")));
         QVERIFY(texts.contains(QStringLiteral("1 / 3")));
         QVERIFY(texts.contains(QStringLiteral("Здравствуйте! Я Вэла. Помогу вам разобраться в приложении.")));
         QVERIFY(texts.contains(QStringLiteral("Далее")));
-        QVERIFY(!quickitems::visibleItems(screen, [](QQuickItem *item) {
+        QVERIFY(!QuickItems::visibleItems(screen, [](QQuickItem *item) {
                      return item->property("source").toUrl().toString().endsWith(QStringLiteral("/vela.png"));
                  }).isEmpty());
 
@@ -204,13 +204,13 @@ private Q_SLOTS:
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
         QTest::keyClick(&window, Qt::Key_Right);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 2);
-        texts = quickitems::visibleTexts(screen);
+        texts = QuickItems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("3 / 3")));
         QVERIFY(texts.contains(QStringLiteral("Начать")));
 
         QTest::keyClick(&window, Qt::Key_Left);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
-        QVERIFY(quickitems::visibleTexts(screen).contains(QStringLiteral("2 / 3")));
+        QVERIFY(QuickItems::visibleTexts(screen).contains(QStringLiteral("2 / 3")));
     }
 };
 

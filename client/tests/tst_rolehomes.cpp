@@ -19,7 +19,7 @@ class RoleHomesTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testkit::ServerFixture> m_server;
+    std::unique_ptr<ServerFixture> m_server;
     std::unique_ptr<TestInstallation> m_installation;
     QHash<QString, QString> m_passwords;
 
@@ -45,7 +45,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server = std::make_unique<testkit::ServerFixture>(QStringList{"--seed", TIVOLA_SEED_DIR});
+        m_server = std::make_unique<ServerFixture>(QStringList{"--seed", TIVOLA_SEED_DIR});
         QVERIFY(m_server->start());
         QFile passwords(m_server->dataDir() + QStringLiteral("/demo-passwords.txt"));
         QVERIFY(passwords.open(QIODevice::ReadOnly));

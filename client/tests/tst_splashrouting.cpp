@@ -15,8 +15,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using testkit::FakeAnswer;
-using testkit::FakeBackend;
 
 // How the splash finds the world: the status answer, the network, the stored session and
 // the server's view of it.

@@ -99,11 +99,11 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QCOMPARE(window->title(), QStringLiteral("Тивола"));
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("PartnerSplashScreen"));
-        QTRY_VERIFY(quickitems::visibleTexts(window->contentItem()).contains(QStringLiteral("Проект «Тивола»")));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("Проект «Тивола»")));
 
         // A route that is not built yet shows its name.
         Navigator::instance()->push(QStringLiteral("SomeFutureScreen"));
-        QTRY_VERIFY(quickitems::visibleTexts(window->contentItem()).contains(QStringLiteral("SomeFutureScreen")));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("SomeFutureScreen")));
         QVERIFY(Navigator::instance()->pop());
         QVERIFY(!Navigator::instance()->pop());
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         AppStatusInfo status = AppStatusInfo::unreachableRecord();
         const auto screen = create(QStringLiteral("MaintenanceScreen"), {{"status", QVariant::fromValue(status)}});
         QVERIFY(screen);
-        const QStringList texts = quickitems::visibleTexts(screen.get());
+        const QStringList texts = QuickItems::visibleTexts(screen.get());
         QVERIFY(texts.contains(QStringLiteral("Обновление приложения")));
         QVERIFY(texts.contains(AppStatusInfo::defaultMaintenanceMessage));
         QVERIFY(texts.contains(QStringLiteral("Проверить снова")));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         status.changelog = {"1", "2", "3", "4", "5", "6", "7", "8"};
         const auto screen = create(QStringLiteral("ForceUpdateScreen"), {{"status", QVariant::fromValue(status)}});
         QVERIFY(screen);
-        const QStringList texts = quickitems::visibleTexts(screen.get());
+        const QStringList texts = QuickItems::visibleTexts(screen.get());
         QVERIFY(texts.contains(QStringLiteral(
             "Вышла версия 2.0. Обновление обязательно — так все функции работают стабильно.")));
         QVERIFY(texts.contains(QStringLiteral("• 5")));
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         const auto screen = create(QStringLiteral("LoginScreen"), {{"email", "anna@mail.ru"}});
         QVERIFY(screen);
-        const QStringList texts = quickitems::visibleTexts(screen.get());
+        const QStringList texts = QuickItems::visibleTexts(screen.get());
         for (const char *text : {"Тивола", "Безопасный интернет для подростков и родителей", "Вход",
                                  "Только почта с доменом .ru, доступ из России", "Email", "Пароль", "anna@mail.ru",
                                  "Забыли пароль?", "Войти", "Впервые здесь?",
@@ -150,7 +150,7 @@ private Q_SLOTS:
         auto *login = screen->findChild<LoginScreenModel *>();
         QVERIFY(login);
         login->login(); // no password yet
-        QVERIFY(quickitems::visibleTexts(screen.get()).contains(QStringLiteral("Введите пароль")));
+        QVERIFY(QuickItems::visibleTexts(screen.get()).contains(QStringLiteral("Введите пароль")));
     }
 
     // Screens drawn before there were themes: in each theme the login form and the partners'
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
         const auto about = create(QStringLiteral("AboutProjectScreen"), {});
         QVERIFY(about);
-        QStringList texts = quickitems::visibleTexts(about.get());
+        QStringList texts = QuickItems::visibleTexts(about.get());
         QVERIFY(texts.contains(QStringLiteral("О проекте")));
         QVERIFY(texts.contains(QStringLiteral("Проект «Тивола»")));
         QVERIFY(texts.contains(DeploymentInfo::fundingText()));
@@ -221,7 +221,7 @@ private Q_SLOTS:
 
         const auto help = create(QStringLiteral("AppHelpScreen"), {});
         QVERIFY(help);
-        texts = quickitems::visibleTexts(help.get());
+        texts = QuickItems::visibleTexts(help.get());
         QVERIFY(texts.contains(QStringLiteral("Справка по приложению")));
         QVERIFY(texts.contains(QStringLiteral("Безопасность")));
         QCOMPARE(texts.contains(QStringLiteral("Дневник")), role == QLatin1String("teen"));
@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         const auto footer = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/about/WithAboutFooter.qml")), {});
         QVERIFY(footer);
-        QVERIFY(quickitems::visibleTexts(footer.get()).contains(QStringLiteral("О проекте")));
+        QVERIFY(QuickItems::visibleTexts(footer.get()).contains(QStringLiteral("О проекте")));
     }
 
     void versionSectionOffline()
@@ -240,10 +240,10 @@ private Q_SLOTS:
         ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
         const auto card = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/AppVersionSection.qml")), {});
         QVERIFY(card);
-        QVERIFY(quickitems::visibleTexts(card.get()).contains(QStringLiteral("Установлена: …")));
+        QVERIFY(QuickItems::visibleTexts(card.get()).contains(QStringLiteral("Установлена: …")));
         const QString installed = QStringLiteral("Установлена: %1 (%2)").arg(BuildInfo::versionName()).arg(BuildInfo::buildNumber());
-        QTRY_VERIFY(quickitems::visibleTexts(card.get()).contains(installed));
-        const QStringList texts = quickitems::visibleTexts(card.get());
+        QTRY_VERIFY(QuickItems::visibleTexts(card.get()).contains(installed));
+        const QStringList texts = QuickItems::visibleTexts(card.get());
         QVERIFY(texts.contains(QStringLiteral("Версия приложения")));
         QVERIFY(!texts.contains(QStringLiteral("Актуальная версия")));
         QVERIFY(texts.filter(QStringLiteral("Доступна")).isEmpty());

@@ -7,5 +7,5 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tivola"));
     QCoreApplication::setApplicationName(QStringLiteral("tivola-server"));
-    return tivola::runCommandLine(application);
+    return runCommandLine(application);
 }

@@ -8,14 +8,12 @@
 #include <QJsonArray>
 #include <QTest>
 
-using namespace testsupport;
-using tivola::AppSettings;
 
 class AppStatusTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void answersStoredSettingsWithoutToken()
     {
         TestBackend backend;

@@ -11,16 +11,14 @@
 #include <QSqlQuery>
 #include <QTest>
 
-using namespace testsupport;
-using tivola::Role;
 
 namespace {
 
-const QString kEmail = QStringLiteral("teen@tivola.example");
-const QString kPassword = QStringLiteral("Correct-Horse-7");
-const QString kWrongCredentials = QStringLiteral("Неверный e-mail или пароль");
-const QString kSessionOver = QStringLiteral("Сессия истекла. Войдите снова.");
-const QString kSignInRequired = QStringLiteral("Требуется вход в систему");
+const QString teenEmail = QStringLiteral("teen@tivola.example");
+const QString teenPassword = QStringLiteral("Correct-Horse-7");
+const QString wrongCredentials = QStringLiteral("Неверный e-mail или пароль");
+const QString sessionOver = QStringLiteral("Сессия истекла. Войдите снова.");
+const QString signInRequired = QStringLiteral("Требуется вход в систему");
 
 } // namespace
 
@@ -28,11 +26,11 @@ class AuthTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_backend = std::make_unique<TestBackend>();
-        m_userId = m_backend->addUser(kEmail, Role::Teen, kPassword);
+        m_userId = m_backend->addUser(teenEmail, Role::Teen, teenPassword);
         m_client = std::make_unique<HttpClient>(m_backend->port());
     }
 
@@ -45,14 +43,14 @@ private slots:
     void loginAnswersTokenAndUserRecord()
     {
         const HttpResult login
-            = m_client->login(QStringLiteral("  Teen@TIVOLA.example "), kPassword);
+            = m_client->login(QStringLiteral("  Teen@TIVOLA.example "), teenPassword);
         QCOMPARE(login.status, 200);
         const QString token = login.json().value(QStringLiteral("token")).toString();
         QVERIFY(!token.isEmpty());
 
         const QJsonObject user = login.json().value(QStringLiteral("user")).toObject();
         QCOMPARE(user.value(QStringLiteral("id")).toInteger(), m_userId);
-        QCOMPARE(user.value(QStringLiteral("email")).toString(), kEmail);
+        QCOMPARE(user.value(QStringLiteral("email")).toString(), teenEmail);
         QCOMPARE(user.value(QStringLiteral("role")).toString(), QStringLiteral("teen"));
         QCOMPARE(user.value(QStringLiteral("display_name")).toString(),
                  QStringLiteral("Тестовый Пользователь"));
@@ -80,12 +78,12 @@ private slots:
 
     void wrongPasswordAndUnknownEmailAnswerAlike()
     {
-        const HttpResult wrongPassword = m_client->login(kEmail, QStringLiteral("not-it"));
+        const HttpResult wrongPassword = m_client->login(teenEmail, QStringLiteral("not-it"));
         const HttpResult unknownEmail
-            = m_client->login(QStringLiteral("nobody@tivola.example"), kPassword);
+            = m_client->login(QStringLiteral("nobody@tivola.example"), teenPassword);
         QCOMPARE(wrongPassword.status, 401);
         QCOMPARE(unknownEmail.status, 401);
-        QCOMPARE(wrongPassword.message(), kWrongCredentials);
+        QCOMPARE(wrongPassword.message(), wrongCredentials);
         QCOMPARE(unknownEmail.body, wrongPassword.body);
         QCOMPARE(unknownEmail.header("content-type"),
                  QByteArray("application/json; charset=utf-8"));
@@ -93,19 +91,19 @@ private slots:
 
     void everyAttemptIsAudited()
     {
-        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
-        QCOMPARE(m_client->login(QStringLiteral("Nobody@tivola.example"), kPassword).status, 401);
+        QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
+        QCOMPARE(m_client->login(QStringLiteral("Nobody@tivola.example"), teenPassword).status, 401);
 
         QSqlQuery audit = m_backend->database().run(
             QStringLiteral("SELECT user_id, email, success, client_ip, device_info, attempted_at "
                            "FROM auth_audit ORDER BY id"));
         QVERIFY(audit.next());
         QCOMPARE(audit.value(0).toLongLong(), m_userId);
-        QCOMPARE(audit.value(1).toString(), kEmail);
+        QCOMPARE(audit.value(1).toString(), teenEmail);
         QCOMPARE(audit.value(2).toInt(), 1);
         QCOMPARE(audit.value(3).toString(), QStringLiteral("127.0.0.1"));
         QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"os":"test"})"));
-        QVERIFY(tivola::fromStoredTime(audit.value(5).toString()).isValid());
+        QVERIFY(fromStoredTime(audit.value(5).toString()).isValid());
         QVERIFY(audit.next());
         QVERIFY(audit.value(0).isNull());
         QCOMPARE(audit.value(1).toString(), QStringLiteral("nobody@tivola.example"));
@@ -134,10 +132,10 @@ private slots:
     void throttleRefusesAfterFiveFailures()
     {
         for (int attempt = 1; attempt <= 5; ++attempt)
-            QCOMPARE(m_client->login(kEmail, QStringLiteral("guess-%1").arg(attempt)).status, 401);
+            QCOMPARE(m_client->login(teenEmail, QStringLiteral("guess-%1").arg(attempt)).status, 401);
 
         // Refused even with the right password, and without saying whether it was right.
-        const HttpResult refused = m_client->login(kEmail, kPassword);
+        const HttpResult refused = m_client->login(teenEmail, teenPassword);
         QCOMPARE(refused.status, 429);
         const QRegularExpressionMatch wait
             = QRegularExpression(
@@ -149,10 +147,10 @@ private slots:
         // Once the wait is over, a success clears the count.
         m_backend->database().run(
             QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
-            {tivola::storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
-        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
-        QCOMPARE(m_client->login(kEmail, QStringLiteral("typo")).status, 401);
-        QCOMPARE(m_client->login(kEmail, kPassword).status, 200);
+            {storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
+        QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
+        QCOMPARE(m_client->login(teenEmail, QStringLiteral("typo")).status, 401);
+        QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
     }
 
     void throttleHoldsForAttemptsSentSideBySide()
@@ -160,7 +158,7 @@ private slots:
         // All seven pass the first check before any has failed; only five may learn their result.
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 7; ++i)
-            replies.append(m_client->startLogin(kEmail, QStringLiteral("guess-%1").arg(i)));
+            replies.append(m_client->startLogin(teenEmail, QStringLiteral("guess-%1").arg(i)));
         QList<int> statuses;
         for (QNetworkReply *reply : replies)
             statuses.append(HttpClient::awaitReply(reply).status);
@@ -184,7 +182,7 @@ private slots:
     {
         QFETCH(int, failures);
         QFETCH(int, lockSeconds);
-        QCOMPARE(tivola::LoginThrottle::lockSecondsAfter(failures), lockSeconds);
+        QCOMPARE(LoginThrottle::lockSecondsAfter(failures), lockSeconds);
     }
 
     void meRefusesBadTokens_data()
@@ -192,16 +190,16 @@ private slots:
         QTest::addColumn<QString>("authorization"); // "%1" stands for a token made in the test
         QTest::addColumn<QString>("tokenState");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no header") << QString() << QString() << kSignInRequired;
+        QTest::newRow("no header") << QString() << QString() << signInRequired;
         QTest::newRow("other scheme")
-            << QStringLiteral("Basic dGVlbjp4") << QString() << kSignInRequired;
-        QTest::newRow("empty bearer") << QStringLiteral("Bearer ") << QString() << kSignInRequired;
+            << QStringLiteral("Basic dGVlbjp4") << QString() << signInRequired;
+        QTest::newRow("empty bearer") << QStringLiteral("Bearer ") << QString() << signInRequired;
         QTest::newRow("garbage") << QStringLiteral("Bearer not-a-token") << QString()
-                                 << kSessionOver;
+                                 << sessionOver;
         QTest::newRow("expired") << QStringLiteral("Bearer %1") << QStringLiteral("expired")
-                                 << kSessionOver;
+                                 << sessionOver;
         QTest::newRow("revoked") << QStringLiteral("Bearer %1") << QStringLiteral("revoked")
-                                 << kSessionOver;
+                                 << sessionOver;
     }
 
     void meRefusesBadTokens()
@@ -214,9 +212,9 @@ private slots:
             if (tokenState == QLatin1String("expired")) {
                 m_backend->database().run(
                     QStringLiteral("UPDATE sessions SET expires_at = ?"),
-                    {tivola::storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
+                    {storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
             } else {
-                QCOMPARE(tivola::SessionStore(m_backend->database()).revokeAll(m_userId), 1);
+                QCOMPARE(SessionStore(m_backend->database()).revokeAll(m_userId), 1);
             }
             authorization = authorization.arg(token);
         }

@@ -14,13 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace testsupport;
 
 class CommandsTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { QVERIFY(m_directory.emplace().isValid()); }
 
     void userAddCreatesAccount()
@@ -37,16 +36,16 @@ private slots:
         const qint64 id = run.output.trimmed().toLongLong(&isNumber);
         QVERIFY2(isNumber, qPrintable(run.output));
 
-        const tivola::Database database(databasePath());
-        const std::optional<tivola::User> user
-            = tivola::UserStore(database).findByEmail(QStringLiteral("olga@example.org"));
+        const Database database(databasePath());
+        const std::optional<User> user
+            = UserStore(database).findByEmail(QStringLiteral("olga@example.org"));
         QVERIFY(user);
         QCOMPARE(user->id, id);
-        QCOMPARE(user->role, tivola::Role::SocialWorker);
+        QCOMPARE(user->role, Role::SocialWorker);
         QCOMPARE(user->displayName, QStringLiteral("Ольга Ивановна"));
         QVERIFY(user->isSuperAdmin);
-        const auto credentials = tivola::UserStore(database).credentials(user->email);
-        QVERIFY(tivola::passwords::verify(credentials->passwordHash, QStringLiteral("Секрет-123")));
+        const auto credentials = UserStore(database).credentials(user->email);
+        QVERIFY(Passwords::verify(credentials->passwordHash, QStringLiteral("Секрет-123")));
     }
 
     void userAddRefuses_data()
@@ -105,12 +104,12 @@ private slots:
     {
         QStringList tokens;
         {
-            const tivola::Database database(databasePath());
-            const qint64 id = *tivola::UserStore(database).create(
-                {QStringLiteral("teen@example.org"), tivola::passwords::hash(QStringLiteral("pw")),
-                 tivola::Role::Teen, QStringLiteral("Имя")});
+            const Database database(databasePath());
+            const qint64 id = *UserStore(database).create(
+                {QStringLiteral("teen@example.org"), Passwords::hash(QStringLiteral("pw")),
+                 Role::Teen, QStringLiteral("Имя")});
             for (int i = 0; i < 2; ++i)
-                tokens.append(tivola::SessionStore(database).open(id, std::chrono::hours(1)));
+                tokens.append(SessionStore(database).open(id, std::chrono::hours(1)));
         }
         const QStringList revoke{QStringLiteral("user"), QStringLiteral("revoke-sessions"),
                                  QStringLiteral("--db"), databasePath(), QStringLiteral("--email")};
@@ -119,9 +118,9 @@ private slots:
             = runServerCommand(revoke + QStringList{QStringLiteral("Teen@example.org")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output.trimmed(), QStringLiteral("2"));
-        const tivola::Database database(databasePath());
+        const Database database(databasePath());
         for (const QString &token : tokens)
-            QVERIFY(!tivola::SessionStore(database).userForToken(token.toLatin1()));
+            QVERIFY(!SessionStore(database).userForToken(token.toLatin1()));
 
         const CommandRun unknown
             = runServerCommand(revoke + QStringList{QStringLiteral("nobody@example.org")});
@@ -146,8 +145,8 @@ private slots:
         QCOMPARE(badKey.exitCode, 1);
         QVERIFY(badKey.errors.contains(QStringLiteral("Неизвестная настройка «colour»")));
 
-        const tivola::Database database(databasePath());
-        QCOMPARE(tivola::AppSettings(database).stored(),
+        const Database database(databasePath());
+        QCOMPARE(AppSettings(database).stored(),
                  (QJsonObject{{QStringLiteral("min_build"), 5}}));
     }
 
@@ -253,7 +252,7 @@ private:
 
     int userCount() const
     {
-        const tivola::Database database(databasePath());
+        const Database database(databasePath());
         QSqlQuery query = database.run(QStringLiteral("SELECT COUNT(*) FROM users"));
         return query.next() ? query.value(0).toInt() : -1;
     }

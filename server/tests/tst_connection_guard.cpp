@@ -12,15 +12,14 @@
 #include <memory>
 #include <vector>
 
-using namespace testsupport;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kStatus11 = "GET /api/app-status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+const QByteArray status11 = "GET /api/app-status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
 // Longer than any wait in these tests, so only the guard's other rules can close a connection.
-const tivola::ConnectionLimits kNoIdleClosing{std::chrono::hours(1), 1000};
+const ConnectionLimits noIdleClosing{std::chrono::hours(1), 1000};
 
 } // namespace
 
@@ -28,12 +27,12 @@ class ConnectionGuardTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void closeRequested_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("expected"); // -1: head not complete yet, 0: keep, 1: close
-        QTest::newRow("1.1 keeps") << kStatus11 << 0;
+        QTest::newRow("1.1 keeps") << status11 << 0;
         QTest::newRow("1.1 asking to close")
             << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") << 1;
         QTest::newRow("option list, any case")
@@ -53,7 +52,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, expected);
-        const std::optional<bool> close = tivola::closeRequested(bytes);
+        const std::optional<bool> close = ::closeRequested(bytes);
         QCOMPARE(close.has_value() ? int(*close) : -1, expected);
     }
 
@@ -77,7 +76,7 @@ private slots:
     {
         QFETCH(QByteArrayList, pieces);
         QFETCH(int, status);
-        TestBackend backend(kNoIdleClosing);
+        TestBackend backend(noIdleClosing);
         RawHttpConnection connection(backend.port());
         QVERIFY(connection.isConnected());
         for (const QByteArray &piece : pieces) {
@@ -93,7 +92,7 @@ private slots:
     void keepsConnectionOtherwise_data()
     {
         QTest::addColumn<QByteArray>("request");
-        QTest::newRow("HTTP/1.1") << kStatus11;
+        QTest::newRow("HTTP/1.1") << status11;
         QTest::newRow("HTTP/1.0 with keep-alive")
             << QByteArray("GET /api/app-status HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
     }
@@ -101,7 +100,7 @@ private slots:
     void keepsConnectionOtherwise()
     {
         QFETCH(QByteArray, request);
-        TestBackend backend(kNoIdleClosing);
+        TestBackend backend(noIdleClosing);
         RawHttpConnection connection(backend.port());
         for (int round = 0; round < 2; ++round) {
             connection.send(request);
@@ -115,10 +114,10 @@ private slots:
 
     void closesIdleConnections()
     {
-        TestBackend backend(tivola::ConnectionLimits{300ms, 1000});
+        TestBackend backend(ConnectionLimits{300ms, 1000});
         RawHttpConnection silent(backend.port());
         RawHttpConnection servedOnce(backend.port());
-        servedOnce.send(kStatus11);
+        servedOnce.send(status11);
         QCOMPARE(servedOnce.readResponse().status, 200);
         QVERIFY(silent.waitForClose());
         QVERIFY(servedOnce.waitForClose());
@@ -127,15 +126,15 @@ private slots:
     void answersWhileManyConnectionsIdle()
     {
         // Both ends live in this process: two descriptors per connection.
-        tivola::raiseOpenFileLimit();
-        TestBackend backend(kNoIdleClosing);
+        raiseOpenFileLimit();
+        TestBackend backend(noIdleClosing);
         std::vector<std::unique_ptr<RawHttpConnection>> idle;
         for (int i = 0; i < 300; ++i) {
             idle.push_back(std::make_unique<RawHttpConnection>(backend.port()));
             QVERIFY2(idle.back()->isConnected(), qPrintable(QString::number(i)));
         }
         RawHttpConnection client(backend.port());
-        client.send(kStatus11);
+        client.send(status11);
         QCOMPARE(client.readResponse().status, 200);
         for (const auto &connection : idle)
             QVERIFY(connection->isConnected());
@@ -143,16 +142,16 @@ private slots:
 
     void refusesPastTheCap()
     {
-        TestBackend backend(tivola::ConnectionLimits{std::chrono::hours(1), 2});
+        TestBackend backend(ConnectionLimits{std::chrono::hours(1), 2});
         auto first = std::make_unique<RawHttpConnection>(backend.port());
         RawHttpConnection second(backend.port());
         for (RawHttpConnection *connection : {first.get(), &second}) {
-            connection->send(kStatus11); // answered: accepted and counted
+            connection->send(status11); // answered: accepted and counted
             QCOMPARE(connection->readResponse().status, 200);
         }
 
         RawHttpConnection third(backend.port());
-        third.send(kStatus11);
+        third.send(status11);
         const HttpResult refused = third.readResponse();
         QCOMPARE(refused.status, 503);
         QCOMPARE(refused.message(), QStringLiteral("Сервер перегружен, попробуйте позже"));
@@ -164,7 +163,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 RawHttpConnection next(backend.port());
-                next.send(kStatus11);
+                next.send(status11);
                 return next.readResponse().status == 200;
             },
             30000));

@@ -8,19 +8,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using tivola::Database;
 
 class DatabaseTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { QVERIFY(m_directory.emplace().isValid()); }
 
     void freshFileReachesLatestLevel()
     {
         const Database database(path());
-        QCOMPARE(database.schemaVersion(), tivola::latestSchemaVersion());
+        QCOMPARE(database.schemaVersion(), latestSchemaVersion());
         QSqlQuery journal = database.run(QStringLiteral("PRAGMA journal_mode"));
         QVERIFY(journal.next());
         QCOMPARE(journal.value(0).toString(), QStringLiteral("wal"));
@@ -36,7 +35,7 @@ private slots:
             database.run(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('k', '1')"));
         }
         const Database reopened(path());
-        QCOMPARE(reopened.schemaVersion(), tivola::latestSchemaVersion());
+        QCOMPARE(reopened.schemaVersion(), latestSchemaVersion());
         QSqlQuery row
             = reopened.run(QStringLiteral("SELECT value FROM app_settings WHERE key = 'k'"));
         QVERIFY(row.next());
@@ -47,7 +46,7 @@ private slots:
     {
         const Database database(path());
         QVERIFY_THROWS_EXCEPTION(
-            tivola::DatabaseError,
+            DatabaseError,
             database.run(QStringLiteral("INSERT INTO sessions (user_id, token_hash, created_at, "
                                         "expires_at) VALUES (999, x'00', 'a', 'b')")));
     }
@@ -57,9 +56,9 @@ private slots:
         {
             const Database database(path());
             database.run(
-                QStringLiteral("PRAGMA user_version = %1").arg(tivola::latestSchemaVersion() + 1));
+                QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion() + 1));
         }
-        QVERIFY_THROWS_EXCEPTION(tivola::DatabaseError, Database{path()});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database{path()});
     }
 
 private:

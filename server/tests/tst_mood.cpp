@@ -5,14 +5,12 @@
 
 #include <QTest>
 
-using namespace testsupport;
-using tivola::Role;
 
 class MoodTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void wellnessPromptIsForTeensOnly()
     {
         TestBackend backend;

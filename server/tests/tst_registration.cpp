@@ -5,13 +5,12 @@
 
 #include <QTest>
 
-using namespace testsupport;
 
 class RegistrationTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void statusOfAPendingRegistration_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -35,7 +34,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QJsonObject, answer);
         TestBackend backend;
-        backend.addUser(QStringLiteral("teen@mail.ru"), tivola::Role::Teen, QStringLiteral("Pass-1234"));
+        backend.addUser(QStringLiteral("teen@mail.ru"), Role::Teen, QStringLiteral("Pass-1234"));
         HttpClient client(backend.port());
 
         const HttpResult result

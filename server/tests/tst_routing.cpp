@@ -10,23 +10,17 @@
 
 #include <stdexcept>
 
-using namespace testsupport;
-using tivola::Access;
-using tivola::ApiRequest;
-using tivola::ApiResponse;
-using tivola::HandlerResult;
-using tivola::Role;
 using Method = QHttpServerRequest::Method;
 
 class RoutingTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         m_backend = std::make_unique<TestBackend>(
-            tivola::ConnectionLimits{}, [this](tivola::Router &router) {
+            ConnectionLimits{}, [this](Router &router) {
                 const auto reached = [this](const ApiRequest &request) -> HandlerResult {
                     ++m_handlerRuns;
                     return ApiResponse::json(

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-using namespace testkit;
 
 namespace {
 
@@ -100,7 +99,7 @@ private:
 class TestFakeBackend : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void answersAsScripted_data();
     void answersAsScripted();
     void matchesMethodAndExactTarget();

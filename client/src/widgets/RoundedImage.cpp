@@ -13,29 +13,29 @@ namespace {
 // The shadow of the design: black at 12 %, 6 units down, blur radius 16. A blur radius of 16
 // is a Gaussian of σ ≈ 0.577·16 + 0.5 ≈ 9.7; three passes of a box filter of radius r come
 // close to it (their variance is r(r + 1)), so r = 9, and together they widen the shape by 3r.
-constexpr qreal kShadowOpacity = 0.12;
-constexpr qreal kShadowOffsetY = 6;
-constexpr int kBoxRadius = 9;
-constexpr int kShadowSpread = 3 * kBoxRadius;
+constexpr qreal shadowOpacity = 0.12;
+constexpr qreal shadowOffsetY = 6;
+constexpr int boxRadius = 9;
+constexpr int shadowSpread = 3 * boxRadius;
 
 // One box-filter pass along every line of an 8-bit image; the steps choose rows or columns.
 void boxBlurLines(uchar *bits, int lines, int length, qsizetype lineStep, qsizetype pixelStep)
 {
-    constexpr int window = 2 * kBoxRadius + 1;
+    constexpr int window = 2 * boxRadius + 1;
     std::vector<int> line(length);
     for (int l = 0; l < lines; ++l) {
         uchar *const start = bits + l * lineStep;
         for (int i = 0; i < length; ++i)
             line[i] = start[i * pixelStep];
         int sum = 0;
-        for (int i = 0; i <= kBoxRadius && i < length; ++i)
+        for (int i = 0; i <= boxRadius && i < length; ++i)
             sum += line[i];
         for (int i = 0; i < length; ++i) {
             start[i * pixelStep] = uchar((sum + window / 2) / window);
-            if (i + kBoxRadius + 1 < length)
-                sum += line[i + kBoxRadius + 1];
-            if (i - kBoxRadius >= 0)
-                sum -= line[i - kBoxRadius];
+            if (i + boxRadius + 1 < length)
+                sum += line[i + boxRadius + 1];
+            if (i - boxRadius >= 0)
+                sum -= line[i - boxRadius];
         }
     }
 }
@@ -43,14 +43,14 @@ void boxBlurLines(uchar *bits, int lines, int length, qsizetype lineStep, qsizet
 // The blurred alpha of a rounded rectangle, with room for the blur on every side.
 QImage blurredRoundedRect(QSize shape, qreal radius)
 {
-    QImage alpha(shape + QSize(2 * kShadowSpread, 2 * kShadowSpread), QImage::Format_Alpha8);
+    QImage alpha(shape + QSize(2 * shadowSpread, 2 * shadowSpread), QImage::Format_Alpha8);
     alpha.fill(0);
     {
         QPainter painter(&alpha);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(QPointF(kShadowSpread, kShadowSpread), shape), radius, radius);
+        painter.drawRoundedRect(QRectF(QPointF(shadowSpread, shadowSpread), shape), radius, radius);
     }
     for (int pass = 0; pass < 3; ++pass) {
         boxBlurLines(alpha.bits(), alpha.height(), alpha.width(), alpha.bytesPerLine(), 1);
@@ -69,7 +69,7 @@ public:
         , m_owner(image)
     {
         setZ(-1);
-        setPosition(QPointF(-kShadowSpread, kShadowOffsetY - kShadowSpread));
+        setPosition(QPointF(-shadowSpread, shadowOffsetY - shadowSpread));
     }
 
     void paint(QPainter *painter) override
@@ -78,13 +78,13 @@ public:
         if (shape.isEmpty())
             return;
         // Blurring is the costly part: redo it only when the shape changes.
-        if (m_alpha.size() != shape + QSize(2 * kShadowSpread, 2 * kShadowSpread)
+        if (m_alpha.size() != shape + QSize(2 * shadowSpread, 2 * shadowSpread)
             || m_radius != m_owner->radius()) {
             m_radius = m_owner->radius();
             m_alpha = blurredRoundedRect(shape, m_radius);
         }
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->setOpacity(kShadowOpacity);
+        painter->setOpacity(shadowOpacity);
         painter->drawImage(boundingRect(), m_alpha);
     }
 
@@ -109,7 +109,7 @@ void RoundedImage::setSource(const QUrl &source)
         return;
     m_source = source;
     load();
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
 }
 
 void RoundedImage::setRadius(qreal radius)
@@ -119,7 +119,7 @@ void RoundedImage::setRadius(qreal radius)
     m_radius = radius;
     updateShadow();
     update();
-    emit radiusChanged();
+    Q_EMIT radiusChanged();
 }
 
 void RoundedImage::setShadow(bool shadow)
@@ -128,7 +128,7 @@ void RoundedImage::setShadow(bool shadow)
         return;
     m_shadow = shadow;
     updateShadow();
-    emit shadowChanged();
+    Q_EMIT shadowChanged();
 }
 
 void RoundedImage::paint(QPainter *painter)
@@ -189,6 +189,6 @@ void RoundedImage::load()
 void RoundedImage::updateShadow()
 {
     m_shadowItem->setVisible(m_shadow && !m_image.isNull());
-    m_shadowItem->setSize(size() + QSizeF(2 * kShadowSpread, 2 * kShadowSpread));
+    m_shadowItem->setSize(size() + QSizeF(2 * shadowSpread, 2 * shadowSpread));
     m_shadowItem->update();
 }

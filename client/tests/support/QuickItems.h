@@ -6,7 +6,7 @@
 #include <functional>
 
 // Reading a view the way a person sees it: only items that are actually visible count.
-namespace quickitems {
+namespace QuickItems {
 
 // Every visible item below root (root excluded) that passes the test, in tree order.
 inline QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &test)
@@ -47,4 +47,4 @@ inline QStringList visibleTexts(QQuickItem *root)
     return texts;
 }
 
-} // namespace quickitems
+} // namespace QuickItems

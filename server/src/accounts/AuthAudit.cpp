@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/StoredTime.h"
 
-namespace tivola {
 
 AuthAudit::AuthAudit(const Database &database)
     : m_database(database)
@@ -19,4 +18,3 @@ void AuthAudit::record(const LoginAttempt &attempt) const
                     attempt.deviceInfo ? QVariant(*attempt.deviceInfo) : QVariant(), storedNow()});
 }
 
-} // namespace tivola

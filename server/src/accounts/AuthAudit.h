@@ -4,7 +4,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 class Database;
 
@@ -28,4 +27,3 @@ private:
     const Database &m_database;
 };
 
-} // namespace tivola

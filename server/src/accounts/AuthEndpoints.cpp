@@ -6,7 +6,6 @@
 #include <QHostAddress>
 #include <QtConcurrent>
 
-namespace tivola {
 
 namespace {
 
@@ -36,7 +35,7 @@ AuthEndpoints::AuthEndpoints(const Database &database, const SessionStore &sessi
 {
     // Prepares the stand-in hash now, so the first sign-in with an unknown e-mail does not take
     // longer than the others.
-    static_cast<void>(QtConcurrent::run([] { passwords::verifyWithoutAccount(QString()); }));
+    static_cast<void>(QtConcurrent::run([] { Passwords::verifyWithoutAccount(QString()); }));
 }
 
 void AuthEndpoints::registerRoutes(Router &router)
@@ -74,8 +73,8 @@ HandlerResult AuthEndpoints::login(const ApiRequest &request)
 
     const QByteArray storedHash = account ? account->passwordHash : QByteArray();
     return QtConcurrent::run([storedHash, password] {
-               return storedHash.isEmpty() ? passwords::verifyWithoutAccount(password)
-                                           : passwords::verify(storedHash, password);
+               return storedHash.isEmpty() ? Passwords::verifyWithoutAccount(password)
+                                           : Passwords::verify(storedHash, password);
            })
         .then(this, [this, attempt](bool passwordMatches) {
             return finishLogin(attempt, passwordMatches);
@@ -113,4 +112,3 @@ ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int seco
         QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft));
 }
 
-} // namespace tivola

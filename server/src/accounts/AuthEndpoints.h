@@ -11,7 +11,6 @@
 #include <chrono>
 #include <optional>
 
-namespace tivola {
 
 class Database;
 
@@ -38,4 +37,3 @@ private:
     std::chrono::hours m_sessionLifetime;
 };
 
-} // namespace tivola

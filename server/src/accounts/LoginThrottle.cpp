@@ -8,13 +8,12 @@
 
 #include <algorithm>
 
-namespace tivola {
 
 namespace {
 
-constexpr int kFreeAttempts = 5;
-constexpr int kFirstLockSeconds = 30;
-constexpr int kLongestLockSeconds = 15 * 60;
+constexpr int freeAttempts = 5;
+constexpr int firstLockSeconds = 30;
+constexpr int longestLockSeconds = 15 * 60;
 
 } // namespace
 
@@ -59,11 +58,10 @@ void LoginThrottle::recordSuccess(const QString &email) const
 
 int LoginThrottle::lockSecondsAfter(int consecutiveFailures)
 {
-    const int doublings = consecutiveFailures - kFreeAttempts;
+    const int doublings = consecutiveFailures - freeAttempts;
     if (doublings < 0)
         return 0;
     // 30 s doubled five times already passes the ceiling; stop before the shift overflows.
-    return std::min(kFirstLockSeconds << std::min(doublings, 5), kLongestLockSeconds);
+    return std::min(firstLockSeconds << std::min(doublings, 5), longestLockSeconds);
 }
 
-} // namespace tivola

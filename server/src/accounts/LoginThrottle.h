@@ -4,7 +4,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 class Database;
 
@@ -29,4 +28,3 @@ private:
     const Database &m_database;
 };
 
-} // namespace tivola

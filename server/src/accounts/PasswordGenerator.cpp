@@ -4,18 +4,18 @@
 
 #include <sodium.h>
 
-namespace tivola::passwords {
+namespace Passwords {
 
 QString generatePassword()
 {
-    static constexpr char kAlphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    static constexpr int kLength = 14;
+    static constexpr char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static constexpr int length = 14;
     requireSodium();
     QString password;
-    password.reserve(kLength);
-    for (int i = 0; i < kLength; ++i)
-        password.append(QLatin1Char(kAlphabet[randombytes_uniform(sizeof(kAlphabet) - 1)]));
+    password.reserve(length);
+    for (int i = 0; i < length; ++i)
+        password.append(QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]));
     return password;
 }
 
-} // namespace tivola::passwords
+} // namespace Passwords

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace tivola::passwords {
+namespace Passwords {
 
 QByteArray hash(const QString &password)
 {
@@ -38,4 +38,4 @@ bool verifyWithoutAccount(const QString &password)
     return false;
 }
 
-} // namespace tivola::passwords
+} // namespace Passwords

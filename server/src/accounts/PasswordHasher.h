@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tivola::passwords {
+namespace Passwords {
 
 // argon2id with libsodium's interactive limits. Each call costs tens of milliseconds and
 // 64 MiB: the server runs these off its event loop.
@@ -14,4 +14,4 @@ bool verify(const QByteArray &storedHash, const QString &password);
 // unknown e-mail takes as long as one with a wrong password. Always false.
 bool verifyWithoutAccount(const QString &password);
 
-} // namespace tivola::passwords
+} // namespace Passwords

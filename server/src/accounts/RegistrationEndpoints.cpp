@@ -2,7 +2,6 @@
 
 #include "accounts/User.h"
 
-namespace tivola {
 
 void RegistrationEndpoints::registerRoutes(Router &router) const
 {
@@ -25,4 +24,3 @@ bool RegistrationEndpoints::hasPendingRegistration(const QString &, const QStrin
     return false;
 }
 
-} // namespace tivola

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-namespace tivola {
 
 // The anonymous calls of sign-up: POST /api/auth/register-free/status tells the client whether
 // a registration started earlier, on this device or another, can still be finished.
@@ -21,4 +20,3 @@ private:
     bool hasPendingRegistration(const QString &email, const QString &pendingToken) const;
 };
 
-} // namespace tivola

@@ -3,11 +3,10 @@
 #include <array>
 #include <utility>
 
-namespace tivola {
 
 namespace {
 
-constexpr std::array<std::pair<Role, const char *>, 5> kNames{{
+constexpr std::array<std::pair<Role, const char *>, 5> roleTexts{{
     {Role::Teen, "teen"},
     {Role::Parent, "parent"},
     {Role::SocialWorker, "social_worker"},
@@ -19,7 +18,7 @@ constexpr std::array<std::pair<Role, const char *>, 5> kNames{{
 
 std::optional<Role> roleFromName(QStringView name)
 {
-    for (const auto &[role, text] : kNames) {
+    for (const auto &[role, text] : roleTexts) {
         if (name == QLatin1String(text))
             return role;
     }
@@ -28,7 +27,7 @@ std::optional<Role> roleFromName(QStringView name)
 
 QString roleName(Role role)
 {
-    for (const auto &[candidate, text] : kNames) {
+    for (const auto &[candidate, text] : roleTexts) {
         if (candidate == role)
             return QString::fromLatin1(text);
     }
@@ -38,9 +37,8 @@ QString roleName(Role role)
 QStringList roleNames()
 {
     QStringList names;
-    for (const auto &entry : kNames)
+    for (const auto &entry : roleTexts)
         names.append(QString::fromLatin1(entry.second));
     return names;
 }
 
-} // namespace tivola

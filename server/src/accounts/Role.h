@@ -6,7 +6,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 enum class Role { Teen, Parent, SocialWorker, Moderator, Admin };
 
@@ -14,4 +13,3 @@ std::optional<Role> roleFromName(QStringView name);
 QString roleName(Role role);
 QStringList roleNames();
 
-} // namespace tivola

@@ -10,11 +10,10 @@
 
 #include <sodium.h>
 
-namespace tivola {
 
 namespace {
 
-constexpr int kTokenBytes = 32;
+constexpr int tokenBytes = 32;
 
 QByteArray tokenHash(const QByteArray &token)
 {
@@ -29,7 +28,7 @@ QByteArray tokenHash(const QByteArray &token)
 QByteArray newToken()
 {
     requireSodium();
-    QByteArray random(kTokenBytes, Qt::Uninitialized);
+    QByteArray random(tokenBytes, Qt::Uninitialized);
     randombytes_buf(random.data(), size_t(random.size()));
     return random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
@@ -73,4 +72,3 @@ int SessionStore::revokeAll(qint64 userId) const
         .numRowsAffected();
 }
 
-} // namespace tivola

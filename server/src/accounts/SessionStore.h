@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 
-namespace tivola {
 
 class Database;
 
@@ -32,4 +31,3 @@ private:
     const Database &m_database;
 };
 
-} // namespace tivola

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-namespace tivola {
 
 void requireSodium()
 {
@@ -13,4 +12,3 @@ void requireSodium()
         throw std::runtime_error("libsodium failed to initialise");
 }
 
-} // namespace tivola

@@ -1,6 +1,5 @@
 #include "accounts/User.h"
 
-namespace tivola {
 
 namespace {
 
@@ -33,4 +32,3 @@ QString normalizeEmail(const QString &email)
     return email.trimmed().toLower();
 }
 
-} // namespace tivola

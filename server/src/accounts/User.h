@@ -7,7 +7,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 struct User {
     qint64 id = 0;
@@ -28,4 +27,3 @@ struct User {
 // E-mails are compared and stored trimmed and lower-cased.
 QString normalizeEmail(const QString &email);
 
-} // namespace tivola

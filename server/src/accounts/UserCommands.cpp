@@ -8,7 +8,6 @@
 #include "common/OperatorCommand.h"
 #include "db/Database.h"
 
-namespace tivola {
 
 namespace {
 
@@ -45,14 +44,14 @@ int addUser(const QStringList &arguments)
     return runOperatorCommand([&] {
         const Database database(options->value(QStringLiteral("db")));
         const std::optional<qint64> id = UserStore(database).create(
-            NewUser{email, passwords::hash(password), *role,
+            NewUser{email, Passwords::hash(password), *role,
                     options->value(QStringLiteral("display-name")).trimmed(),
                     options->has(QStringLiteral("super-admin"))});
         if (!id)
             return commandFailure(
                 QStringLiteral("Пользователь с e-mail «%1» уже существует").arg(email));
         printLine(QString::number(*id));
-        return kCommandSucceeded;
+        return commandSucceeded;
     });
 }
 
@@ -74,7 +73,7 @@ int revokeSessions(const QStringList &arguments)
             return commandFailure(
                 QStringLiteral("Пользователь с e-mail «%1» не найден").arg(email));
         printLine(QString::number(SessionStore(database).revokeAll(user->id)));
-        return kCommandSucceeded;
+        return commandSucceeded;
     });
 }
 
@@ -92,4 +91,3 @@ int runUserCommand(const QStringList &arguments)
             .arg(action));
 }
 
-} // namespace tivola

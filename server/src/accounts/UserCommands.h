@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-namespace tivola {
 
 // tivola-server user add --db PATH --email E --role R --display-name N [--super-admin]
 //   (the password is the first line of standard input; prints the new id)
@@ -11,4 +10,3 @@ namespace tivola {
 // arguments start after "user". Returns the exit code.
 int runUserCommand(const QStringList &arguments);
 
-} // namespace tivola

@@ -5,7 +5,6 @@
 
 #include <QSqlQuery>
 
-namespace tivola {
 
 namespace {
 
@@ -87,4 +86,3 @@ std::optional<User> UserStore::findOne(const QString &condition, const QVariant 
     return readUser(query);
 }
 
-} // namespace tivola

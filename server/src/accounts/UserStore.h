@@ -9,7 +9,6 @@
 
 class QSqlQuery;
 
-namespace tivola {
 
 class Database;
 
@@ -48,4 +47,3 @@ private:
     const Database &m_database;
 };
 
-} // namespace tivola

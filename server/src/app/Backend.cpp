@@ -1,6 +1,5 @@
 #include "app/Backend.h"
 
-namespace tivola {
 
 Backend::Backend(const Database &database, BackendSettings settings, QObject *parent)
     : QObject(parent)
@@ -37,4 +36,3 @@ QString Backend::errorString() const
     return m_guard->errorString();
 }
 
-} // namespace tivola

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <memory>
 
-namespace tivola {
 
 class Database;
 
@@ -57,4 +56,3 @@ private:
     ConnectionGuard *m_guard = nullptr;
 };
 
-} // namespace tivola

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-namespace tivola {
 
 int runCommandLine(QCoreApplication &application)
 {
@@ -19,4 +18,3 @@ int runCommandLine(QCoreApplication &application)
     return runServer(application, arguments);
 }
 
-} // namespace tivola

@@ -2,10 +2,8 @@
 
 class QCoreApplication;
 
-namespace tivola {
 
 // "user ..." and "setting ..." are operator commands that run against the database and exit;
 // anything else starts the server. Returns the exit code.
 int runCommandLine(QCoreApplication &application);
 
-} // namespace tivola

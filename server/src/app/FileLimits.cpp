@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-namespace tivola {
 
 void raiseOpenFileLimit()
 {
@@ -13,4 +12,3 @@ void raiseOpenFileLimit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-} // namespace tivola

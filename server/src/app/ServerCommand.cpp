@@ -18,7 +18,6 @@
 #include <limits>
 #include <memory>
 
-namespace tivola {
 
 namespace {
 
@@ -46,14 +45,14 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
     if (!options)
         return std::nullopt;
 
-    constexpr qint64 kIntMax = std::numeric_limits<int>::max();
+    constexpr qint64 intMax = std::numeric_limits<int>::max();
     const auto port = options->integer(QStringLiteral("port"), 8080, 0, 65535, error);
     const auto ttlHours
         = options->integer(QStringLiteral("session-ttl-hours"), 720, 1, 24 * 365 * 10, error);
     const auto idleMs
-        = options->integer(QStringLiteral("idle-timeout-ms"), 15000, 1, kIntMax, error);
+        = options->integer(QStringLiteral("idle-timeout-ms"), 15000, 1, intMax, error);
     const auto maxConnections
-        = options->integer(QStringLiteral("max-connections"), 1000, 1, kIntMax, error);
+        = options->integer(QStringLiteral("max-connections"), 1000, 1, intMax, error);
     if (!port || !ttlHours || !idleMs || !maxConnections)
         return std::nullopt;
 
@@ -144,4 +143,3 @@ int runServer(QCoreApplication &application, const QStringList &arguments)
     return application.exec();
 }
 
-} // namespace tivola

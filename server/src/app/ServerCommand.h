@@ -4,7 +4,6 @@
 
 class QCoreApplication;
 
-namespace tivola {
 
 // tivola-server [--db PATH] [--listen ADDR] [--port N] [--media DIR] [--seed DIR]
 //               [--session-ttl-hours H] [--idle-timeout-ms MS] [--max-connections N]
@@ -12,4 +11,3 @@ namespace tivola {
 // "Listening on http://ADDR:PORT" and runs until stopped. Returns the exit code.
 int runServer(QCoreApplication &application, const QStringList &arguments);
 
-} // namespace tivola

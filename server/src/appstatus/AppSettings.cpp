@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 
-namespace tivola {
 
 namespace {
 
@@ -22,7 +21,7 @@ struct Definition {
     Kind kind;
 };
 
-constexpr std::array<Definition, 7> kDefinitions{{
+constexpr std::array<Definition, 7> definitions{{
     {"maintenance", Kind::Flag},
     {"maintenance_message", Kind::Text},
     {"min_build", Kind::WholeNumber},
@@ -34,7 +33,7 @@ constexpr std::array<Definition, 7> kDefinitions{{
 
 std::optional<Kind> kindOf(const QString &key)
 {
-    for (const Definition &definition : kDefinitions) {
+    for (const Definition &definition : definitions) {
         if (key == QLatin1String(definition.key))
             return definition.kind;
     }
@@ -81,7 +80,7 @@ QString kindDescription(Kind kind)
 QString knownKeys()
 {
     QStringList keys;
-    for (const Definition &definition : kDefinitions)
+    for (const Definition &definition : definitions)
         keys.append(QString::fromLatin1(definition.key));
     return keys.join(QStringLiteral(", "));
 }
@@ -143,4 +142,3 @@ QJsonObject AppSettings::stored() const
     return settings;
 }
 
-} // namespace tivola

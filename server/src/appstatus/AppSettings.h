@@ -6,7 +6,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 class Database;
 
@@ -36,4 +35,3 @@ private:
     const Database &m_database;
 };
 
-} // namespace tivola

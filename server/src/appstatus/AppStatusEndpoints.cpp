@@ -2,7 +2,6 @@
 
 #include "http/Router.h"
 
-namespace tivola {
 
 AppStatusEndpoints::AppStatusEndpoints(const Database &database)
     : m_settings(database)
@@ -17,4 +16,3 @@ void AppStatusEndpoints::registerRoutes(Router &router) const
                });
 }
 
-} // namespace tivola

@@ -2,7 +2,6 @@
 
 #include "appstatus/AppSettings.h"
 
-namespace tivola {
 
 class Router;
 
@@ -18,4 +17,3 @@ private:
     AppSettings m_settings;
 };
 
-} // namespace tivola

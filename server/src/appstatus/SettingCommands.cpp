@@ -6,7 +6,6 @@
 #include "common/OperatorCommand.h"
 #include "db/Database.h"
 
-namespace tivola {
 
 int runSettingCommand(const QStringList &arguments)
 {
@@ -36,8 +35,7 @@ int runSettingCommand(const QStringList &arguments)
         const Database database(options->value(QStringLiteral("db")));
         AppSettings(database).set(key, value);
         printLine(QStringLiteral("Настройка «%1» сохранена").arg(key));
-        return kCommandSucceeded;
+        return commandSucceeded;
     });
 }
 
-} // namespace tivola

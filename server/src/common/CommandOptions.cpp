@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-namespace tivola {
 
 std::optional<CommandOptions> CommandOptions::parse(const QStringList &arguments,
                                                     const QList<KnownOption> &knownOptions,
@@ -86,4 +85,3 @@ bool CommandOptions::requireAll(const QStringList &names, QString *error) const
     return true;
 }
 
-} // namespace tivola

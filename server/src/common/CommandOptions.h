@@ -7,7 +7,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 struct KnownOption {
     QString name; // without the leading "--"
@@ -40,4 +39,3 @@ private:
     QHash<QString, QString> m_values;
 };
 
-} // namespace tivola

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-namespace tivola {
 
 namespace {
 
@@ -36,4 +35,3 @@ QString readStandardInputLine()
     return QString::fromStdString(line);
 }
 
-} // namespace tivola

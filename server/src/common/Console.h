@@ -2,7 +2,6 @@
 
 #include <QString>
 
-namespace tivola {
 
 // Both flush at once: scripts and tests read the server's output line by line while it runs.
 void printLine(const QString &line);
@@ -11,4 +10,3 @@ void printError(const QString &line);
 // One line from standard input without its line ending; empty at end of input.
 QString readStandardInputLine();
 
-} // namespace tivola

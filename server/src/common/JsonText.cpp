@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace tivola {
 
 QString toJsonText(const QJsonValue &value)
 {
@@ -21,4 +20,3 @@ std::optional<QJsonValue> parseJsonText(const QString &text)
     return document.array().first();
 }
 
-} // namespace tivola

@@ -3,12 +3,11 @@
 #include "common/Console.h"
 #include "db/DatabaseError.h"
 
-namespace tivola {
 
 int commandFailure(const QString &message)
 {
     printError(message);
-    return kCommandFailed;
+    return commandFailed;
 }
 
 int runOperatorCommand(const std::function<int()> &body)
@@ -24,4 +23,3 @@ int runOperatorCommand(const std::function<int()> &body)
     }
 }
 
-} // namespace tivola

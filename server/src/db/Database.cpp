@@ -6,7 +6,6 @@
 #include <QAtomicInteger>
 #include <QSqlError>
 
-namespace tivola {
 
 namespace {
 
@@ -109,4 +108,3 @@ void Transaction::commit()
     m_finished = true;
 }
 
-} // namespace tivola

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariantList>
 
-namespace tivola {
 
 // One SQLite connection, used only from the thread that opened it. Opening creates the file
 // when needed, switches to WAL, enables foreign keys and brings the schema up to date.
@@ -53,4 +52,3 @@ private:
     bool m_finished = false;
 };
 
-} // namespace tivola

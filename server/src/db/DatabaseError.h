@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-namespace tivola {
 
 // A statement or transaction failed. Callers facing the network turn it into a bare 500; the
 // text (the driver's message, never bound values) is for the server log and operator commands.
@@ -12,4 +11,3 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace tivola

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QStringList>
 
-namespace tivola {
 
 namespace {
 
@@ -89,4 +88,3 @@ void migrate(Database &database)
     }
 }
 
-} // namespace tivola

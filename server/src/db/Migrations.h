@@ -1,6 +1,5 @@
 #pragma once
 
-namespace tivola {
 
 class Database;
 
@@ -12,4 +11,3 @@ int latestSchemaVersion();
 // also for a file written by a newer build.
 void migrate(Database &database);
 
-} // namespace tivola

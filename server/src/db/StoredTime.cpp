@@ -1,6 +1,5 @@
 #include "db/StoredTime.h"
 
-namespace tivola {
 
 QString storedTime(const QDateTime &moment)
 {
@@ -17,4 +16,3 @@ QDateTime fromStoredTime(const QString &text)
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
-} // namespace tivola

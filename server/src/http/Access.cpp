@@ -2,7 +2,6 @@
 
 #include "accounts/User.h"
 
-namespace tivola {
 
 bool allows(Access access, const User &user)
 {
@@ -23,4 +22,3 @@ bool allows(Access access, const User &user)
     return false;
 }
 
-} // namespace tivola

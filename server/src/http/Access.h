@@ -1,6 +1,5 @@
 #pragma once
 
-namespace tivola {
 
 struct User;
 
@@ -17,4 +16,3 @@ enum class Access {
 // Whether a signed-in user passes the route's access; Anonymous lets everyone through.
 bool allows(Access access, const User &user);
 
-} // namespace tivola

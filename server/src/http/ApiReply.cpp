@@ -2,7 +2,6 @@
 
 #include "http/GuardedConnection.h"
 
-namespace tivola {
 
 ApiReply::ApiReply(QHttpServerResponder &&responder, QTcpSocket *socket)
     : m_responder(std::make_unique<QHttpServerResponder>(std::move(responder)))
@@ -28,4 +27,3 @@ void ApiReply::send(const ApiResponse &response)
         connection->responseSent();
 }
 
-} // namespace tivola

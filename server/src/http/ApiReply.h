@@ -8,7 +8,6 @@
 
 #include <memory>
 
-namespace tivola {
 
 // The way back to one client. Movable into a continuation: if the client has gone by the time
 // the answer is ready, the answer is dropped instead of written to a deleted socket.
@@ -24,4 +23,3 @@ private:
     QPointer<QTcpSocket> m_socket;
 };
 
-} // namespace tivola

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-namespace tivola {
 
 // What a handler gets: everything already checked and parsed, and safe to keep after the
 // handler returns (the Qt request object is not).
@@ -25,4 +24,3 @@ struct ApiRequest {
     std::optional<User> user; // set on every route that is not anonymous
 };
 
-} // namespace tivola

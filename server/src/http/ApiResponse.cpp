@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 
-namespace tivola {
 
 ApiResponse ApiResponse::json(const QJsonObject &object, StatusCode status)
 {
@@ -21,4 +20,3 @@ ApiResponse internalError()
                               QStringLiteral("Внутренняя ошибка сервера"));
 }
 
-} // namespace tivola

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace tivola {
 
 using StatusCode = QHttpServerResponder::StatusCode;
 
@@ -22,4 +21,3 @@ struct ApiResponse {
 // Server failures never reveal their cause to the caller; the log has it.
 ApiResponse internalError();
 
-} // namespace tivola

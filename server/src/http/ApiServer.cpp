@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QUnhandledException>
 
-namespace tivola {
 
 namespace {
 
@@ -159,4 +158,3 @@ void ApiServer::deliver(HandlerResult &&result, const QHttpServerRequest &reques
         });
 }
 
-} // namespace tivola

@@ -4,7 +4,6 @@
 
 #include <QAbstractHttpServer>
 
-namespace tivola {
 
 class SessionStore;
 
@@ -30,4 +29,3 @@ private:
     const SessionStore &m_sessions;
 };
 
-} // namespace tivola

@@ -5,7 +5,6 @@
 
 #include <QTimer>
 
-namespace tivola {
 
 namespace {
 
@@ -65,4 +64,3 @@ void ConnectionGuard::refuse(qintptr descriptor)
     });
 }
 
-} // namespace tivola

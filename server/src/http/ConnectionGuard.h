@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-namespace tivola {
 
 struct ConnectionLimits {
     std::chrono::milliseconds idleTimeout{15000};
@@ -36,4 +35,3 @@ private:
     int m_open = 0;
 };
 
-} // namespace tivola

@@ -3,13 +3,12 @@
 #include "http/ConnectionGuard.h"
 #include "http/RequestHead.h"
 
-namespace tivola {
 
 namespace {
 
 // A head this long without its end is no request of ours; stop buffering a copy of it and let
 // the HTTP server reject it, closing afterwards.
-constexpr qsizetype kLongestHead = 64 * 1024;
+constexpr qsizetype longestHead = 64 * 1024;
 
 } // namespace
 
@@ -66,7 +65,7 @@ void GuardedConnection::peekRequestHead()
         return; // body bytes, or a request the server has yet to finish reading
     m_head += peek(bytesAvailable());
     const std::optional<bool> close = closeRequested(m_head);
-    if (!close && m_head.size() < kLongestHead)
+    if (!close && m_head.size() < longestHead)
         return;
     m_closeAfterResponse = close.value_or(true);
     m_headRead = true;
@@ -87,4 +86,3 @@ void GuardedConnection::closeIfIdle()
         m_idleTimer.start();
 }
 
-} // namespace tivola

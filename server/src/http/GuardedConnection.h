@@ -7,7 +7,6 @@
 
 #include <chrono>
 
-namespace tivola {
 
 class ConnectionGuard;
 
@@ -45,4 +44,3 @@ private:
     bool m_answering = false;
 };
 
-} // namespace tivola

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 
-namespace tivola {
 
 std::optional<QJsonObject> parseBodyObject(const QByteArray &body)
 {
@@ -15,4 +14,3 @@ std::optional<QJsonObject> parseBodyObject(const QByteArray &body)
     return document.object();
 }
 
-} // namespace tivola

@@ -2,7 +2,6 @@
 
 #include <QList>
 
-namespace tivola {
 
 namespace {
 
@@ -55,4 +54,3 @@ std::optional<bool> closeRequested(const QByteArray &bytesSoFar)
     return close || (version == "HTTP/1.0" && !keepAlive);
 }
 
-} // namespace tivola

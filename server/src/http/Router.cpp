@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-namespace tivola {
 
 namespace {
 
@@ -56,4 +55,3 @@ RouteMatch Router::match(QHttpServerRequest::Method method, const QString &encod
     return result;
 }
 
-} // namespace tivola

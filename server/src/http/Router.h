@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-namespace tivola {
 
 // A handler answers at once, or later through a future finished on the main thread (for work
 // that has to leave the event loop, such as password hashing).
@@ -50,4 +49,3 @@ private:
     std::vector<Route> m_routes;
 };
 
-} // namespace tivola

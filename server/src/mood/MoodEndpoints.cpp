@@ -2,7 +2,6 @@
 
 #include "http/Router.h"
 
-namespace tivola {
 
 void MoodEndpoints::registerRoutes(Router &router) const
 {
@@ -14,4 +13,3 @@ void MoodEndpoints::registerRoutes(Router &router) const
                });
 }
 
-} // namespace tivola

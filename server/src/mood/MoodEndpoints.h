@@ -1,6 +1,5 @@
 #pragma once
 
-namespace tivola {
 
 class Router;
 
@@ -11,4 +10,3 @@ public:
     void registerRoutes(Router &router) const;
 };
 
-} // namespace tivola

@@ -4,15 +4,14 @@
 
 #include <QFile>
 
-namespace tivola {
 
 void appendDemoPasswords(const QString &path, const QList<DemoCredentials> &accounts)
 {
-    constexpr QFileDevice::Permissions kOwnerOnly
+    constexpr QFileDevice::Permissions ownerOnly
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly)
-        || !file.setPermissions(kOwnerOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly)
+        || !file.setPermissions(ownerOnly)) {
         throw SeedError(QStringLiteral("Не удалось записать файл с паролями демо-учётных записей "
                                        "%1: %2")
                             .arg(path, file.errorString()));
@@ -27,4 +26,3 @@ void appendDemoPasswords(const QString &path, const QList<DemoCredentials> &acco
     }
 }
 
-} // namespace tivola

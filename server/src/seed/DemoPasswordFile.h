@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 
-namespace tivola {
 
 struct DemoCredentials {
     QString email;
@@ -14,4 +13,3 @@ struct DemoCredentials {
 // write (mode 0600, also enforced on a file that already exists). Throws SeedError.
 void appendDemoPasswords(const QString &path, const QList<DemoCredentials> &accounts);
 
-} // namespace tivola

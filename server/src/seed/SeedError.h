@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-namespace tivola {
 
 // Seed files that cannot be read or do not make sense; the message is Russian, for the operator.
 class SeedError : public std::runtime_error
@@ -18,4 +17,3 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-} // namespace tivola

@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace tivola {
 
 namespace {
 
@@ -112,8 +111,8 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
     for (const DemoAccount &account : accounts) {
         if (users.findByEmail(account.email))
             continue;
-        const QString password = passwords::generatePassword();
-        users.create(NewUser{account.email, passwords::hash(password), account.role,
+        const QString password = Passwords::generatePassword();
+        users.create(NewUser{account.email, Passwords::hash(password), account.role,
                              account.displayName, account.isSuperAdmin});
         created.append(DemoCredentials{account.email, password});
     }
@@ -124,4 +123,3 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
     return SeedOutcome{int(created.size())};
 }
 
-} // namespace tivola

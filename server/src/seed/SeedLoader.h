@@ -2,7 +2,6 @@
 
 #include <QString>
 
-namespace tivola {
 
 class Database;
 
@@ -18,4 +17,3 @@ struct SeedOutcome {
 SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
                      const QString &passwordFile);
 
-} // namespace tivola

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-namespace testsupport {
 
 HttpClient::HttpClient(quint16 port)
     : m_port(port)
@@ -70,4 +69,3 @@ QByteArray HttpClient::bearer(const QString &token)
     return QByteArrayLiteral("Bearer ") + token.toLatin1();
 }
 
-} // namespace testsupport

@@ -5,7 +5,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-namespace testsupport {
 
 // Requests the way the desktop client makes them (Qt's network access manager, keep-alive),
 // each waited for with a generous limit.
@@ -33,4 +32,3 @@ private:
     quint16 m_port;
 };
 
-} // namespace testsupport

@@ -2,11 +2,9 @@
 
 #include <QJsonDocument>
 
-namespace testsupport {
 
 QJsonObject HttpResult::json() const
 {
     return QJsonDocument::fromJson(body).object();
 }
 
-} // namespace testsupport

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace testsupport {
 
 struct HttpResult {
     int status = 0; // 0: no answer within the time limit
@@ -17,4 +16,3 @@ struct HttpResult {
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };
 
-} // namespace testsupport

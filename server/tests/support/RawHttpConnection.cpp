@@ -2,11 +2,10 @@
 
 #include <QTest>
 
-namespace testsupport {
 
 namespace {
 
-constexpr int kPatienceMs = 30000;
+constexpr int patienceMs = 30000;
 
 } // namespace
 
@@ -15,7 +14,7 @@ RawHttpConnection::RawHttpConnection(quint16 port)
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     // The caller checks isConnected().
     static_cast<void>(QTest::qWaitFor(
-        [this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, kPatienceMs));
+        [this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, patienceMs));
 }
 
 bool RawHttpConnection::isConnected() const
@@ -51,7 +50,7 @@ HttpResult RawHttpConnection::readResponse()
             }
             return m_buffer.size() >= headEnd + 4 + bodyLength;
         },
-        kPatienceMs);
+        patienceMs);
     if (!complete)
         return HttpResult{};
     result.body = m_buffer.mid(headEnd + 4, bodyLength);
@@ -66,7 +65,6 @@ bool RawHttpConnection::waitForClose()
             m_buffer += m_socket.readAll();
             return m_socket.state() == QAbstractSocket::UnconnectedState;
         },
-        kPatienceMs);
+        patienceMs);
 }
 
-} // namespace testsupport

@@ -4,7 +4,6 @@
 
 #include <QTcpSocket>
 
-namespace testsupport {
 
 // A bare TCP connection for checking connection handling byte by byte.
 class RawHttpConnection
@@ -24,4 +23,3 @@ private:
     QByteArray m_buffer;
 };
 
-} // namespace testsupport

@@ -3,11 +3,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace testsupport {
 
 namespace {
 
-constexpr int kPatienceMs = 30000;
+constexpr int patienceMs = 30000;
 
 } // namespace
 
@@ -27,7 +26,7 @@ ServerProcess::ServerProcess(const QStringList &arguments)
                 m_port = quint16(match.captured(1).toUInt());
             return m_port != 0 || m_process.state() == QProcess::NotRunning;
         },
-        kPatienceMs));
+        patienceMs));
 }
 
 ServerProcess::~ServerProcess()
@@ -40,9 +39,9 @@ void ServerProcess::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(kPatienceMs))
+    if (!m_process.waitForFinished(patienceMs))
         m_process.kill();
-    m_process.waitForFinished(kPatienceMs);
+    m_process.waitForFinished(patienceMs);
     m_output += m_process.readAllStandardOutput();
 }
 
@@ -53,9 +52,9 @@ CommandRun runServerCommand(const QStringList &arguments, const QByteArray &inpu
     process.write(input);
     process.closeWriteChannel();
     CommandRun run;
-    if (!process.waitForFinished(kPatienceMs)) {
+    if (!process.waitForFinished(patienceMs)) {
         process.kill();
-        process.waitForFinished(kPatienceMs);
+        process.waitForFinished(patienceMs);
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -64,4 +63,3 @@ CommandRun runServerCommand(const QStringList &arguments, const QByteArray &inpu
     return run;
 }
 
-} // namespace testsupport

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace testsupport {
 
 // The tivola-server executable as a child process: the way operators and scripts run it, with
 // its own descriptor limit.
@@ -36,4 +35,3 @@ struct CommandRun {
 // Runs tivola-server with the arguments to completion, feeding input on standard input.
 CommandRun runServerCommand(const QStringList &arguments, const QByteArray &input = {});
 
-} // namespace testsupport

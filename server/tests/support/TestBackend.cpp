@@ -4,29 +4,28 @@
 #include "accounts/SessionStore.h"
 #include "accounts/UserStore.h"
 
-namespace testsupport {
 
-TestBackend::TestBackend(tivola::ConnectionLimits limits,
-                         const std::function<void(tivola::Router &)> &extraRoutes)
+TestBackend::TestBackend(ConnectionLimits limits,
+                         const std::function<void(Router &)> &extraRoutes)
     : m_database(
-        std::make_unique<tivola::Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
+        std::make_unique<Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
 {
-    tivola::BackendSettings settings;
+    BackendSettings settings;
     settings.connections = limits;
     settings.mediaDirectory = m_directory.filePath(QStringLiteral("media"));
-    m_backend = std::make_unique<tivola::Backend>(*m_database, settings);
+    m_backend = std::make_unique<Backend>(*m_database, settings);
     if (extraRoutes)
         extraRoutes(m_backend->router());
     if (!m_backend->listen(QHostAddress::LocalHost, 0))
         qFatal("test backend cannot listen: %s", qPrintable(m_backend->errorString()));
 }
 
-qint64 TestBackend::addUser(const QString &email, tivola::Role role, const QString &password,
+qint64 TestBackend::addUser(const QString &email, Role role, const QString &password,
                             bool superAdmin)
 {
     const std::optional<qint64> id
-        = tivola::UserStore(*m_database)
-              .create(tivola::NewUser{email, tivola::passwords::hash(password), role,
+        = UserStore(*m_database)
+              .create(NewUser{email, Passwords::hash(password), role,
                                       QStringLiteral("Тестовый Пользователь"), superAdmin});
     if (!id)
         qFatal("test user %s exists already", qPrintable(email));
@@ -35,7 +34,6 @@ qint64 TestBackend::addUser(const QString &email, tivola::Role role, const QStri
 
 QString TestBackend::openSession(qint64 userId)
 {
-    return tivola::SessionStore(*m_database).open(userId, std::chrono::hours(1));
+    return SessionStore(*m_database).open(userId, std::chrono::hours(1));
 }
 
-} // namespace testsupport

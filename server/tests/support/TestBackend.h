@@ -9,26 +9,24 @@
 #include <functional>
 #include <memory>
 
-namespace testsupport {
 
 // The real backend in this process, on a free loopback port with a fresh database.
 class TestBackend
 {
 public:
-    explicit TestBackend(tivola::ConnectionLimits limits = {},
-                         const std::function<void(tivola::Router &)> &extraRoutes = {});
+    explicit TestBackend(ConnectionLimits limits = {},
+                         const std::function<void(Router &)> &extraRoutes = {});
 
     quint16 port() const { return m_backend->port(); }
-    tivola::Database &database() { return *m_database; }
+    Database &database() { return *m_database; }
 
-    qint64 addUser(const QString &email, tivola::Role role, const QString &password,
+    qint64 addUser(const QString &email, Role role, const QString &password,
                    bool superAdmin = false);
     QString openSession(qint64 userId);
 
 private:
     QTemporaryDir m_directory;
-    std::unique_ptr<tivola::Database> m_database;
-    std::unique_ptr<tivola::Backend> m_backend;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<Backend> m_backend;
 };
 
-} // namespace testsupport
