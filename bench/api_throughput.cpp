@@ -20,7 +20,8 @@ constexpr int requestsPerRound = 3000;
 constexpr int rounds = 5;
 
 // One HTTP/1.1 exchange on an open connection; returns the status and fills the body.
-std::optional<int> exchange(QTcpSocket &socket, const QByteArray &request, QByteArray *body = nullptr)
+std::optional<int> exchange(QTcpSocket &socket, const QByteArray &request,
+                            QByteArray *body = nullptr)
 {
     socket.write(request);
     QByteArray buffer;
@@ -32,7 +33,11 @@ std::optional<int> exchange(QTcpSocket &socket, const QByteArray &request, QByte
     }
     const QByteArray head = buffer.left(headEnd).toLower();
     const qsizetype lengthAt = head.indexOf("content-length:");
-    const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+    const qsizetype length = lengthAt < 0
+        ? 0
+        : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15)
+              .trimmed()
+              .toLongLong();
     while (buffer.size() < headEnd + 4 + length) {
         if (!socket.waitForReadyRead(5000))
             return std::nullopt;
@@ -67,7 +72,8 @@ double measureRound(quint16 port, const QByteArray &request)
     return requestsPerRound * 1e9 / double(timer.nsecsElapsed());
 }
 
-struct Target {
+struct Target
+{
     quint16 port;
     QByteArray request;
     double best = 0;
@@ -99,10 +105,12 @@ QByteArray signIn(quint16 port)
     socket.waitForConnected(5000);
     const QByteArray body = R"({"login":"bench@tivola.example","password":"bench password"})";
     QByteArray answer;
-    const auto status = exchange(socket,
-                                 "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body,
-                                 &answer);
+    const auto status = exchange(
+        socket,
+        "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+        &answer);
     if (status != 200)
         return {};
     return QJsonDocument::fromJson(answer).object().value("token").toString().toUtf8();
@@ -139,7 +147,9 @@ int main(int argc, char *argv[])
     anchor.waitForFinished();
 
     std::printf("anchor (fixed answer)        %9.0f req/s\n", anchorRate);
-    std::printf("GET /api/app-status          %9.0f req/s   ratio %.3f\n", statusRate, statusRate / anchorRate);
-    std::printf("GET /api/auth/me (token)     %9.0f req/s   ratio %.3f\n", meRate, meRate / anchorRate);
+    std::printf("GET /api/app-status          %9.0f req/s   ratio %.3f\n", statusRate,
+                statusRate / anchorRate);
+    std::printf("GET /api/auth/me (token)     %9.0f req/s   ratio %.3f\n", meRate,
+                meRate / anchorRate);
     return anchorRate > 0 && statusRate > 0 && meRate > 0 ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-
 namespace {
 
 QByteArray serialized(const QJsonValue &value)
@@ -53,7 +52,8 @@ FakeBackend::FakeBackend(QObject *parent)
         qFatal("FakeBackend cannot listen on 127.0.0.1: %s", qPrintable(m_server.errorString()));
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection())
-            new FakeConnection(socket, [this](const FakeRequest &request) { return respond(request); }, this);
+            new FakeConnection(
+                socket, [this](const FakeRequest &request) { return respond(request); }, this);
     });
 }
 
@@ -77,7 +77,8 @@ void FakeBackend::on(const QByteArray &method, const QString &target, const Fake
     onSequence(method, target, {answer});
 }
 
-void FakeBackend::onSequence(const QByteArray &method, const QString &target, const QList<FakeAnswer> &answers)
+void FakeBackend::onSequence(const QByteArray &method, const QString &target,
+                             const QList<FakeAnswer> &answers)
 {
     if (answers.isEmpty())
         m_scripts.remove({method, target});
@@ -116,11 +117,11 @@ FakeAnswer FakeBackend::respond(const FakeRequest &request)
     m_requests.append(request);
     const auto script = m_scripts.find({request.method, request.target});
     if (script == m_scripts.end()) {
-        const QString message = QStringLiteral("not scripted: %1 %2").arg(QString::fromLatin1(request.method), request.target);
+        const QString message = QStringLiteral("not scripted: %1 %2")
+                                    .arg(QString::fromLatin1(request.method), request.target);
         return FakeAnswer::json(404, QJsonObject{{QStringLiteral("message"), message}});
     }
     const FakeAnswer answer = script->answers.at(qMin(script->served, script->answers.size() - 1));
     ++script->served;
     return answer;
 }
-

@@ -4,12 +4,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-
 namespace {
 
 enum class ParseState { Incomplete, Complete, Malformed, UnframedBody };
 
-struct ParseResult {
+struct ParseResult
+{
     ParseState state = ParseState::Incomplete;
     FakeRequest request;
     bool keepAlive = true;
@@ -72,7 +72,8 @@ ParseResult takeRequest(QByteArray &buffer)
     request.body = buffer.mid(bodyStart, length);
     buffer.remove(0, bodyStart + length);
     const QByteArray connection = request.header("connection").toLower();
-    result.keepAlive = requestLine[2] == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
+    result.keepAlive = requestLine[2] == "HTTP/1.1" ? !connection.contains("close")
+                                                    : connection.contains("keep-alive");
     result.state = ParseState::Complete;
     return result;
 }
@@ -80,40 +81,61 @@ ParseResult takeRequest(QByteArray &buffer)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 413: return "Content Too Large";
-    case 416: return "Range Not Satisfiable";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Content Too Large";
+    case 416:
+        return "Range Not Satisfiable";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
 FakeAnswer refusal(int status, const char *message)
 {
-    return FakeAnswer::json(status, QJsonObject{{QStringLiteral("message"), QString::fromLatin1(message)}});
+    return FakeAnswer::json(status,
+                            QJsonObject{{QStringLiteral("message"), QString::fromLatin1(message)}});
 }
 
 } // namespace
 
 FakeConnection::FakeConnection(QTcpSocket *socket, Responder responder, QObject *parent)
-    : QObject(parent)
-    , m_socket(socket)
-    , m_responder(std::move(responder))
+    : QObject(parent),
+      m_socket(socket),
+      m_responder(std::move(responder))
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, [this] {
@@ -154,7 +176,8 @@ void FakeConnection::serveNext()
 
 void FakeConnection::send(const FakeAnswer &answer, bool headOnly, bool closeAfter)
 {
-    QByteArray message = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    QByteArray message = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
+        + reasonPhrase(answer.status) + "\r\n";
     for (const auto &[name, value] : answer.headers)
         message += name + ": " + value + "\r\n";
     message += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
@@ -172,4 +195,3 @@ void FakeConnection::send(const FakeAnswer &answer, bool headOnly, bool closeAft
     m_answering = false;
     serveNext();
 }
-

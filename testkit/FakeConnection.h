@@ -9,10 +9,10 @@
 
 class QTcpSocket;
 
-
 // One accepted connection of FakeBackend. Requests on it are answered strictly one after
 // another in arrival order, as HTTP/1.1 requires, even when an earlier answer is delayed.
-class FakeConnection : public QObject {
+class FakeConnection : public QObject
+{
     Q_OBJECT
 public:
     using Responder = std::function<FakeAnswer(const FakeRequest &)>;
@@ -28,4 +28,3 @@ private:
     QByteArray m_received;
     bool m_answering = false;
 };
-

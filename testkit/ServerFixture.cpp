@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-
 namespace {
 
 constexpr int startTimeoutMs = 15'000;
@@ -22,8 +21,7 @@ QString serverBinary()
 
 ServerFixture::ServerFixture(const QStringList &extraArgs)
     : m_extraArgs(extraArgs)
-{
-}
+{}
 
 ServerFixture::~ServerFixture()
 {
@@ -39,10 +37,11 @@ bool ServerFixture::start()
     }
     QDir().mkpath(mediaDir());
 
-    const QStringList args = QStringList{QStringLiteral("--db"), databasePath(), QStringLiteral("--listen"),
-                                         QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
-                                         QStringLiteral("--media"), mediaDir()}
-                             + m_extraArgs;
+    const QStringList args = QStringList{QStringLiteral("--db"),     databasePath(),
+                                         QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                                         QStringLiteral("--port"),   QStringLiteral("0"),
+                                         QStringLiteral("--media"),  mediaDir()}
+        + m_extraArgs;
     m_process.start(serverBinary(), args);
 
     static const QRegularExpression listening(QStringLiteral("^Listening on http://.+:(\\d+)$"));
@@ -60,7 +59,8 @@ bool ServerFixture::start()
         }
         if (m_process.state() == QProcess::NotRunning) {
             if (m_process.error() == QProcess::FailedToStart)
-                failure = QStringLiteral("cannot run %1: %2").arg(serverBinary(), m_process.errorString());
+                failure = QStringLiteral("cannot run %1: %2")
+                              .arg(serverBinary(), m_process.errorString());
             else if (m_process.exitStatus() == QProcess::CrashExit)
                 failure = QStringLiteral("crashed");
             else
@@ -71,8 +71,8 @@ bool ServerFixture::start()
     }
 
     stop();
-    qWarning("ServerFixture: tivola-server did not start (%s). Its errors:\n%s", qPrintable(failure),
-             m_process.readAllStandardError().constData());
+    qWarning("ServerFixture: tivola-server did not start (%s). Its errors:\n%s",
+             qPrintable(failure), m_process.readAllStandardError().constData());
     return false;
 }
 
@@ -119,7 +119,8 @@ int ServerFixture::runCommand(const QStringList &args, const QByteArray &stdinDa
     QProcess command;
     command.start(serverBinary(), args + QStringList{QStringLiteral("--db"), databasePath()});
     if (!command.waitForStarted()) {
-        qWarning("ServerFixture: cannot run %s: %s", qPrintable(serverBinary()), qPrintable(command.errorString()));
+        qWarning("ServerFixture: cannot run %s: %s", qPrintable(serverBinary()),
+                 qPrintable(command.errorString()));
         return -1;
     }
     command.write(stdinData);
@@ -140,14 +141,16 @@ int ServerFixture::runCommand(const QStringList &args, const QByteArray &stdinDa
 bool ServerFixture::addUser(const QString &email, const QString &role, const QString &displayName,
                             const QString &password, bool superAdmin) const
 {
-    QStringList args{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--email"), email,
-                     QStringLiteral("--role"), role, QStringLiteral("--display-name"), displayName};
+    QStringList args{QStringLiteral("user"),           QStringLiteral("add"),
+                     QStringLiteral("--email"),        email,
+                     QStringLiteral("--role"),         role,
+                     QStringLiteral("--display-name"), displayName};
     if (superAdmin)
         args.append(QStringLiteral("--super-admin"));
     QByteArray err;
     const int exitCode = runCommand(args, password.toUtf8() + '\n', nullptr, &err);
     if (exitCode != 0)
-        qWarning("ServerFixture: adding user %s failed (%d): %s", qPrintable(email), exitCode, err.constData());
+        qWarning("ServerFixture: adding user %s failed (%d): %s", qPrintable(email), exitCode,
+                 err.constData());
     return exitCode == 0;
 }
-

@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-
 // Runs the real tivola-server as a child process on a random loopback port, with a database
 // and media folder of its own that disappear with the fixture. Stopping and starting again
 // keeps the same database, so a test can check what survives a restart.
-class ServerFixture {
+class ServerFixture
+{
 public:
     explicit ServerFixture(const QStringList &extraArgs = {});
     ~ServerFixture();
@@ -22,16 +22,16 @@ public:
     void stop();
 
     quint16 port() const;
-    QString baseUrl() const;  // "http://127.0.0.1:<port>/api"
+    QString baseUrl() const; // "http://127.0.0.1:<port>/api"
     QString databasePath() const;
     QString dataDir() const;
 
     // Runs an operator command against this fixture's database; returns its exit code, or -1
     // when it could not run, crashed or hung.
-    int runCommand(const QStringList &args, const QByteArray &stdinData = {}, QByteArray *out = nullptr,
-                   QByteArray *err = nullptr) const;
-    bool addUser(const QString &email, const QString &role, const QString &displayName, const QString &password,
-                 bool superAdmin = false) const;
+    int runCommand(const QStringList &args, const QByteArray &stdinData = {},
+                   QByteArray *out = nullptr, QByteArray *err = nullptr) const;
+    bool addUser(const QString &email, const QString &role, const QString &displayName,
+                 const QString &password, bool superAdmin = false) const;
 
 private:
     QString mediaDir() const;
@@ -41,4 +41,3 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
 };
-

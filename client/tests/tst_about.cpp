@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 namespace {
 
 AppStatusInfo announced(const QString &latestVersion, int latestBuild, int changes = 0)
@@ -38,8 +37,8 @@ QStringList titles(const QVariantList &sections)
     return list;
 }
 
-const QStringList lastThree{QStringLiteral("Экстренная помощь"), QStringLiteral("Регистрация и вход"),
-                            QStringLiteral("Безопасность")};
+const QStringList lastThree{QStringLiteral("Экстренная помощь"),
+                            QStringLiteral("Регистрация и вход"), QStringLiteral("Безопасность")};
 
 } // namespace
 
@@ -75,17 +74,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("intro");
 
         const QStringList teenSections{"Курс", "Дневник", "Лаборатория эмоций", "Вопросы"};
-        const QString teenProfile =
-            "Имя, аватар, значки, сертификаты, магазин наград, правовые документы и выход из аккаунта.";
-        const QString teenIntro = "Краткое описание разделов: курс, дневник, лаборатория эмоций, вопросы и профиль.";
-        QTest::newRow("parent") << "parent"
-                                << QStringList{"Курс", "Вопросы — Мои вопросы", "Вопросы — Материалы",
-                                               "Вопросы — Форум"}
-                                << "Имя, аватар, сертификаты, правовые документы, контакты проекта и выход из аккаунта."
-                                << "Краткое описание разделов: курс, вопросы (чат, материалы, форум) и профиль.";
+        const QString teenProfile = "Имя, аватар, значки, сертификаты, магазин наград, правовые "
+                                    "документы и выход из аккаунта.";
+        const QString teenIntro
+            = "Краткое описание разделов: курс, дневник, лаборатория эмоций, вопросы и профиль.";
+        QTest::newRow("parent")
+            << "parent"
+            << QStringList{"Курс", "Вопросы — Мои вопросы", "Вопросы — Материалы",
+                           "Вопросы — Форум"}
+            << "Имя, аватар, сертификаты, правовые документы, контакты проекта и выход из аккаунта."
+            << "Краткое описание разделов: курс, вопросы (чат, материалы, форум) и профиль.";
         QTest::newRow("teen") << "teen" << teenSections << teenProfile << teenIntro;
-        QTest::newRow("social worker reads the teen's help") << "social_worker" << teenSections << teenProfile
-                                                              << teenIntro;
+        QTest::newRow("social worker reads the teen's help")
+            << "social_worker" << teenSections << teenProfile << teenIntro;
     }
 
     void helpSectionsFollowTheRole()
@@ -107,10 +108,11 @@ private Q_SLOTS:
     {
         const auto sections = AppHelpScreenModel::sectionsFor(false);
         QCOMPARE(sections.at(5).title, QStringLiteral("Экстренная помощь"));
-        QCOMPARE(sections.at(5).text, QStringLiteral("Телефон доверия 8-800-2000-122 и единая служба 112. "
-                                                     "Запись к психологу или медиатору — ")
-                                          + DeploymentInfo::consultationPhone() + QStringLiteral(" или портал ")
-                                          + DeploymentInfo::portalName() + QStringLiteral("."));
+        QCOMPARE(sections.at(5).text,
+                 QStringLiteral("Телефон доверия 8-800-2000-122 и единая служба 112. "
+                                "Запись к психологу или медиатору — ")
+                     + DeploymentInfo::consultationPhone() + QStringLiteral(" или портал ")
+                     + DeploymentInfo::portalName() + QStringLiteral("."));
         QVERIFY(!DeploymentInfo::consultationPhone().isEmpty());
         QVERIFY(!DeploymentInfo::portalName().isEmpty());
     }
@@ -123,18 +125,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("current");
         QTest::addColumn<QStringList>("changelogLines");
 
-        QTest::newRow("offline: only the installed build") << "1.1" << AppStatusInfo::offlineRecord() << ""
-                                                           << false << QStringList();
-        QTest::newRow("server unreachable") << "1.1" << AppStatusInfo::unreachableRecord() << "" << false
-                                            << QStringList();
-        QTest::newRow("same name, newer build is still current") << "1.1" << announced("1.1", 12) << "1.1 (12)"
-                                                                 << true << QStringList();
-        QTest::newRow("1.1 is not 1.10") << "1.1" << announced("1.10", 12) << "1.10 (12)" << false
-                                         << QStringList();
-        QTest::newRow("newer version") << "1.1" << announced("1.2", 12, 2) << "1.2 (12)" << false
-                                       << QStringList{"• 1", "• 2"};
-        QTest::newRow("eight changes: the first six") << "1.1" << announced("1.2", 12, 8) << "1.2 (12)" << false
-                                                      << QStringList{"• 1", "• 2", "• 3", "• 4", "• 5", "• 6"};
+        QTest::newRow("offline: only the installed build")
+            << "1.1" << AppStatusInfo::offlineRecord() << "" << false << QStringList();
+        QTest::newRow("server unreachable")
+            << "1.1" << AppStatusInfo::unreachableRecord() << "" << false << QStringList();
+        QTest::newRow("same name, newer build is still current")
+            << "1.1" << announced("1.1", 12) << "1.1 (12)" << true << QStringList();
+        QTest::newRow("1.1 is not 1.10")
+            << "1.1" << announced("1.10", 12) << "1.10 (12)" << false << QStringList();
+        QTest::newRow("newer version")
+            << "1.1" << announced("1.2", 12, 2) << "1.2 (12)" << false << QStringList{"• 1", "• 2"};
+        QTest::newRow("eight changes: the first six")
+            << "1.1" << announced("1.2", 12, 8) << "1.2 (12)" << false
+            << QStringList{"• 1", "• 2", "• 3", "• 4", "• 5", "• 6"};
     }
 
     void versionCard()
@@ -162,11 +165,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, online);
         m_backend->on("GET", "/api/app-status",
-                      FakeAnswer::json(200, QJsonObject{{"latest_version", "9.0"},
-                                                        {"latest_build", 90},
-                                                        {"changelog", QJsonArray{"Новый дневник"}}}));
+                      FakeAnswer::json(200,
+                                       QJsonObject{{"latest_version", "9.0"},
+                                                   {"latest_build", 90},
+                                                   {"changelog", QJsonArray{"Новый дневник"}}}));
         if (!online)
-            ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
+            ConnectivityService::setTargets(
+                {{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
 
         AppVersionSectionModel version;
         QCOMPARE(version.installed(), QStringLiteral("…"));

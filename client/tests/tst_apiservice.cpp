@@ -1,5 +1,5 @@
-#include "FakeBackend.h"
 #include "AwaitTask.h"
+#include "FakeBackend.h"
 #include "TestInstallation.h"
 #include "app/AppSettings.h"
 #include "config/ApiConfig.h"
@@ -49,42 +49,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedMessage");
         QTest::addColumn<int>("expectedStatus");
 
-        QTest::newRow("200 empty body") << FakeAnswer::text(200, "", "application/json") << QByteArray("{}")
-                                        << QString() << 200;
-        QTest::newRow("204") << FakeAnswer{204, {}, {}, 0, false} << QByteArray("{}") << QString() << 204;
-        QTest::newRow("array becomes raw") << FakeAnswer::json(200, QJsonArray{1, 2}) << QByteArray(R"({"raw":[1,2]})")
-                                           << QString() << 200;
+        QTest::newRow("200 empty body") << FakeAnswer::text(200, "", "application/json")
+                                        << QByteArray("{}") << QString() << 200;
+        QTest::newRow("204") << FakeAnswer{204, {}, {}, 0, false} << QByteArray("{}") << QString()
+                             << 204;
+        QTest::newRow("array becomes raw") << FakeAnswer::json(200, QJsonArray{1, 2})
+                                           << QByteArray(R"({"raw":[1,2]})") << QString() << 200;
         QTest::newRow("bare number becomes raw") << FakeAnswer::text(200, "42", "application/json")
                                                  << QByteArray(R"({"raw":42})") << QString() << 200;
         QTest::newRow("utf-8 json without charset")
-            << FakeAnswer::text(200, R"({"name":"Ёжик"})", "application/json") << QByteArray(R"({"name":"Ёжик"})")
-            << QString() << 200;
-        QTest::newRow("401 message") << FakeAnswer::json(401, QJsonObject{{"message", "Нет доступа"}}) << QByteArray()
-                                     << QStringLiteral("Нет доступа") << 401;
+            << FakeAnswer::text(200, R"({"name":"Ёжик"})", "application/json")
+            << QByteArray(R"({"name":"Ёжик"})") << QString() << 200;
+        QTest::newRow("401 message")
+            << FakeAnswer::json(401, QJsonObject{{"message", "Нет доступа"}}) << QByteArray()
+            << QStringLiteral("Нет доступа") << 401;
         QTest::newRow("message before error")
-            << FakeAnswer::json(400, QJsonObject{{"error", "второе"}, {"message", "первое"}}) << QByteArray()
-            << QStringLiteral("первое") << 400;
-        QTest::newRow("422 error only") << FakeAnswer::json(422, QJsonObject{{"error", "Неверный код"}})
-                                        << QByteArray() << QStringLiteral("Неверный код") << 422;
-        QTest::newRow("500 empty body") << FakeAnswer::text(500, "", "application/json") << QByteArray()
-                                        << QStringLiteral("Произошла ошибка") << 500;
-        QTest::newRow("502 html") << FakeAnswer::html(502, "<html><body>Bad gateway</body></html>") << QByteArray()
-                                  << QStringLiteral("Сервер временно недоступен. Попробуйте позже.") << 502;
-        QTest::newRow("404 html") << FakeAnswer::html(404, "<!DOCTYPE html><html></html>") << QByteArray()
-                                  << QStringLiteral("Ошибка сервера (404)") << 404;
+            << FakeAnswer::json(400, QJsonObject{{"error", "второе"}, {"message", "первое"}})
+            << QByteArray() << QStringLiteral("первое") << 400;
+        QTest::newRow("422 error only")
+            << FakeAnswer::json(422, QJsonObject{{"error", "Неверный код"}}) << QByteArray()
+            << QStringLiteral("Неверный код") << 422;
+        QTest::newRow("500 empty body")
+            << FakeAnswer::text(500, "", "application/json") << QByteArray()
+            << QStringLiteral("Произошла ошибка") << 500;
+        QTest::newRow("502 html") << FakeAnswer::html(502, "<html><body>Bad gateway</body></html>")
+                                  << QByteArray()
+                                  << QStringLiteral("Сервер временно недоступен. Попробуйте позже.")
+                                  << 502;
+        QTest::newRow("404 html") << FakeAnswer::html(404, "<!DOCTYPE html><html></html>")
+                                  << QByteArray() << QStringLiteral("Ошибка сервера (404)") << 404;
         QTest::newRow("200 html after blank lines")
             << FakeAnswer::html(200, "\n\n   <!DOCTYPE html><html></html>") << QByteArray()
             << QStringLiteral("Ошибка сервера (200)") << 200;
-        QTest::newRow("500 neither json nor html") << FakeAnswer::text(500, "Internal failure") << QByteArray()
-                                                   << QStringLiteral("Не удалось обработать ответ сервера") << 500;
-        QTest::newRow("200 broken json") << FakeAnswer::text(200, "{\"a\":", "application/json") << QByteArray()
-                                         << QStringLiteral("Не удалось обработать ответ сервера") << 200;
+        QTest::newRow("500 neither json nor html")
+            << FakeAnswer::text(500, "Internal failure") << QByteArray()
+            << QStringLiteral("Не удалось обработать ответ сервера") << 500;
+        QTest::newRow("200 broken json")
+            << FakeAnswer::text(200, "{\"a\":", "application/json") << QByteArray()
+            << QStringLiteral("Не удалось обработать ответ сервера") << 200;
         QTest::newRow("latin-1 without content type")
-            << FakeAnswer{400, {}, QByteArray("{\"message\":\"caf\xe9\"}"), 0, false} << QByteArray()
-            << QStringLiteral("café") << 400;
-        QTest::newRow("named charset") << FakeAnswer::text(400, QByteArray("{\"message\":\"\xcf\xf0\xe8\xe2\xe5\xf2\"}"),
-                                                           "application/json; charset=windows-1251")
-                                       << QByteArray() << QStringLiteral("Привет") << 400;
+            << FakeAnswer{400, {}, QByteArray("{\"message\":\"caf\xe9\"}"), 0, false}
+            << QByteArray() << QStringLiteral("café") << 400;
+        QTest::newRow("named charset")
+            << FakeAnswer::text(400, QByteArray("{\"message\":\"\xcf\xf0\xe8\xe2\xe5\xf2\"}"),
+                                "application/json; charset=windows-1251")
+            << QByteArray() << QStringLiteral("Привет") << 400;
     }
 
     void answerHandling()
@@ -114,8 +123,9 @@ private Q_SLOTS:
         startWithToken(QStringLiteral("  secret-token \n"));
 
         awaitTask(ApiService::get(QStringLiteral("/me")));
-        awaitTask(ApiService::post(QStringLiteral("/things"),
-                                        {{"name", "x"}, {"device_info", QJsonObject{{"forged", true}}}}));
+        awaitTask(
+            ApiService::post(QStringLiteral("/things"),
+                             {{"name", "x"}, {"device_info", QJsonObject{{"forged", true}}}}));
 
         const auto get = m_backend->requestsTo("GET", "/api/me").value(0);
         QCOMPARE(get.header("content-type"), QByteArray("application/json"));
@@ -123,10 +133,12 @@ private Q_SLOTS:
         QVERIFY(get.body.isEmpty());
         // The device description: exactly four fields, in this order, as compact JSON.
         const QByteArray device = get.header("x-client-device");
-        QVERIFY2(QRegularExpression(R"(^\{"client_id":"\d+-windows","platform":"windows","os_version":"[^"]*","locale":"[^"]*"\}$)")
-                     .match(QString::fromUtf8(device))
-                     .hasMatch(),
-                 device.constData());
+        QVERIFY2(
+            QRegularExpression(
+                R"(^\{"client_id":"\d+-windows","platform":"windows","os_version":"[^"]*","locale":"[^"]*"\}$)")
+                .match(QString::fromUtf8(device))
+                .hasMatch(),
+            device.constData());
 
         const QJsonObject posted = m_backend->requestsTo("POST", "/api/things").value(0).jsonBody();
         QCOMPARE(posted.value("name").toString(), QStringLiteral("x"));
@@ -155,12 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<FakeAnswer>("answer");
         QTest::addColumn<QString>("expectedMessage");
 
-        QTest::newRow("403 json message") << FakeAnswer::json(403, QJsonObject{{"message", "Нет прав на файл"}})
-                                          << QStringLiteral("Нет прав на файл");
+        QTest::newRow("403 json message")
+            << FakeAnswer::json(403, QJsonObject{{"message", "Нет прав на файл"}})
+            << QStringLiteral("Нет прав на файл");
         QTest::newRow("500 html page") << FakeAnswer::html(500, "<html>oops</html>")
                                        << QStringLiteral("Произошла ошибка (500)");
-        QTest::newRow("404 json array") << FakeAnswer::json(404, QJsonArray{1}) << QStringLiteral("Произошла ошибка");
-        QTest::newRow("410 empty") << FakeAnswer::text(410, "") << QStringLiteral("Произошла ошибка");
+        QTest::newRow("404 json array")
+            << FakeAnswer::json(404, QJsonArray{1}) << QStringLiteral("Произошла ошибка");
+        QTest::newRow("410 empty")
+            << FakeAnswer::text(410, "") << QStringLiteral("Произошла ошибка");
     }
 
     void downloadErrors()
@@ -182,7 +197,8 @@ private Q_SLOTS:
         m_backend->on("GET", "/api/certificates/7/pdf",
                       FakeAnswer::text(200, QByteArray("%PDF-1.4\x00\x01", 10), "application/pdf"));
         startWithToken(QStringLiteral("t"));
-        const RawResponse response = awaitTask(ApiService::download(QStringLiteral("/certificates/7/pdf")));
+        const RawResponse response
+            = awaitTask(ApiService::download(QStringLiteral("/certificates/7/pdf")));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.body.size(), 10);
         QCOMPARE(response.header("content-type"), QByteArray("application/pdf"));
@@ -194,13 +210,17 @@ private Q_SLOTS:
 
     void transportFailuresAreNotApiExceptions()
     {
-        QVERIFY(ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
+        QVERIFY(ApiConfig::setBaseUrl(
+            QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
         startWithToken({});
         QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(ApiService::get(QStringLiteral("/x"))));
 
-        m_backend->on("GET", "/api/cut", FakeAnswer{200, {{"Content-Type", "application/json"}}, "{\"a\":1234567}", 0, true});
+        m_backend->on(
+            "GET", "/api/cut",
+            FakeAnswer{200, {{"Content-Type", "application/json"}}, "{\"a\":1234567}", 0, true});
         QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
-        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(ApiService::get(QStringLiteral("/cut"))));
+        QVERIFY_THROWS_EXCEPTION(TransportError,
+                                 awaitTask(ApiService::get(QStringLiteral("/cut"))));
     }
 
     void timeLimitCoversTheWholeCall()
@@ -220,22 +240,26 @@ private Q_SLOTS:
     {
         startWithToken(QStringLiteral("   "));
         QVERIFY(!ApiService::isLoggedIn());
-        QVERIFY(!awaitTask(m_installation->credentials().read(QStringLiteral("token"))).has_value());
+        QVERIFY(
+            !awaitTask(m_installation->credentials().read(QStringLiteral("token"))).has_value());
 
         awaitTask(ApiService::setToken(QStringLiteral("  ")));
         QVERIFY(!ApiService::isLoggedIn());
 
         awaitTask(ApiService::setToken(QStringLiteral(" abc ")));
         QVERIFY(ApiService::isLoggedIn());
-        QCOMPARE(*awaitTask(m_installation->credentials().read(QStringLiteral("token"))), QStringLiteral("abc"));
+        QCOMPARE(*awaitTask(m_installation->credentials().read(QStringLiteral("token"))),
+                 QStringLiteral("abc"));
         AppSettings::sync();
         QFile settingsFile(m_installation->settingsPath());
         if (settingsFile.open(QIODevice::ReadOnly))
-            QVERIFY2(!settingsFile.readAll().contains("abc"), "the token must never reach the settings file");
+            QVERIFY2(!settingsFile.readAll().contains("abc"),
+                     "the token must never reach the settings file");
 
         awaitTask(ApiService::clearToken());
         QVERIFY(!ApiService::isLoggedIn());
-        QVERIFY(!awaitTask(m_installation->credentials().read(QStringLiteral("token"))).has_value());
+        QVERIFY(
+            !awaitTask(m_installation->credentials().read(QStringLiteral("token"))).has_value());
     }
 
     void clientIdSurvivesRestartsUntilTheStoreIsWiped()

@@ -46,8 +46,10 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("time");
         QTest::addColumn<QString>("expected");
         QTest::newRow("earlier today") << QDateTime(QDate(2026, 12, 15), QTime(8, 5)) << "08:05";
-        QTest::newRow("this year") << QDateTime(QDate(2026, 3, 2), QTime(19, 30)) << "2 мар., 19:30";
-        QTest::newRow("other year") << QDateTime(QDate(2025, 1, 31), QTime(7, 0)) << "31 янв. 2025, 07:00";
+        QTest::newRow("this year")
+            << QDateTime(QDate(2026, 3, 2), QTime(19, 30)) << "2 мар., 19:30";
+        QTest::newRow("other year")
+            << QDateTime(QDate(2025, 1, 31), QTime(7, 0)) << "31 янв. 2025, 07:00";
     }
 
     void messageTime()

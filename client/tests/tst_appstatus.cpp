@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-
 class AppStatusTest : public QObject
 {
     Q_OBJECT
@@ -45,16 +44,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("updateRequired");
 
         QTest::newRow("min_build absent") << QByteArray("{}") << 1 << true << false << false;
-        QTest::newRow("min_build 0") << QByteArray(R"({"min_build":0})") << 0 << true << false << false;
-        QTest::newRow("41 below 42") << QByteArray(R"({"min_build":42})") << 41 << true << false << true;
-        QTest::newRow("42 equals 42") << QByteArray(R"({"min_build":42})") << 42 << true << false << false;
-        QTest::newRow("maintenance only when true") << QByteArray(R"({"maintenance":1})") << 1 << true << false << false;
-        QTest::newRow("maintenance and update") << QByteArray(R"({"maintenance":true,"min_build":9})") << 1 << true
-                                                << true << true;
-        QTest::newRow("min_build of the wrong type") << QByteArray(R"({"min_build":"42"})") << 1 << false << false
-                                                     << false;
-        QTest::newRow("changelog not a list") << QByteArray(R"({"changelog":"всё новое"})") << 1 << false << false
-                                              << false;
+        QTest::newRow("min_build 0")
+            << QByteArray(R"({"min_build":0})") << 0 << true << false << false;
+        QTest::newRow("41 below 42")
+            << QByteArray(R"({"min_build":42})") << 41 << true << false << true;
+        QTest::newRow("42 equals 42")
+            << QByteArray(R"({"min_build":42})") << 42 << true << false << false;
+        QTest::newRow("maintenance only when true")
+            << QByteArray(R"({"maintenance":1})") << 1 << true << false << false;
+        QTest::newRow("maintenance and update")
+            << QByteArray(R"({"maintenance":true,"min_build":9})") << 1 << true << true << true;
+        QTest::newRow("min_build of the wrong type")
+            << QByteArray(R"({"min_build":"42"})") << 1 << false << false << false;
+        QTest::newRow("changelog not a list")
+            << QByteArray(R"({"changelog":"всё новое"})") << 1 << false << false << false;
     }
 
     void recordFromAnswer()
@@ -62,7 +65,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(int, buildNumber);
         QFETCH(bool, valid);
-        const auto record = AppStatusInfo::fromAnswer(QJsonDocument::fromJson(answer).object(), "1.0.0", buildNumber);
+        const auto record = AppStatusInfo::fromAnswer(QJsonDocument::fromJson(answer).object(),
+                                                      "1.0.0", buildNumber);
         QCOMPARE(record.has_value(), valid);
         if (!record)
             return;
@@ -73,7 +77,8 @@ private Q_SLOTS:
 
     void fieldsAndDefaults()
     {
-        const QJsonObject answer{{"latest_version", "2.0"}, {"changelog", QJsonArray{"Новое", "", 3, "Ещё"}}};
+        const QJsonObject answer{{"latest_version", "2.0"},
+                                 {"changelog", QJsonArray{"Новое", "", 3, "Ещё"}}};
         const auto record = AppStatusInfo::fromAnswer(answer, "1.5", 15);
         QCOMPARE(record->latestVersion, QStringLiteral("2.0"));
         QCOMPARE(record->latestBuild, 15); // absent: this build's own number
@@ -85,7 +90,9 @@ private Q_SLOTS:
     void evaluateAsksPlainly()
     {
         m_backend->on("GET", "/api/app-status",
-                      FakeAnswer::json(200, QJsonObject{{"maintenance", true}, {"maintenance_message", "Работы до 18:00"}}));
+                      FakeAnswer::json(200,
+                                       QJsonObject{{"maintenance", true},
+                                                   {"maintenance_message", "Работы до 18:00"}}));
         const AppStatusInfo status = awaitTask(AppStatusService::evaluate());
         QVERIFY(status.maintenance);
         QCOMPARE(status.maintenanceMessage, QStringLiteral("Работы до 18:00"));
@@ -114,14 +121,16 @@ private Q_SLOTS:
 
     void a4xxJsonAnswerIsParsed()
     {
-        m_backend->on("GET", "/api/app-status", FakeAnswer::json(404, QJsonObject{{"min_build", 0}}));
+        m_backend->on("GET", "/api/app-status",
+                      FakeAnswer::json(404, QJsonObject{{"min_build", 0}}));
         const AppStatusInfo status = awaitTask(AppStatusService::evaluate());
         QVERIFY(!status.maintenance);
     }
 
     void noNetworkIsOfflineAndCached()
     {
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
+        ConnectivityService::setTargets(
+            {{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
         QCOMPARE(awaitTask(AppStatusService::evaluate()), AppStatusInfo::offlineRecord());
         ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_backend->port()}});
         m_now = m_now.addSecs(100);
@@ -131,7 +140,8 @@ private Q_SLOTS:
 
     void cacheLastsTwoMinutes()
     {
-        m_backend->on("GET", "/api/app-status", FakeAnswer::json(200, QJsonObject{{"latest_version", "3.0"}}));
+        m_backend->on("GET", "/api/app-status",
+                      FakeAnswer::json(200, QJsonObject{{"latest_version", "3.0"}}));
         const AppStatusInfo first = awaitTask(AppStatusService::evaluate());
         m_now = m_now.addSecs(60);
         QCOMPARE(awaitTask(AppStatusService::evaluate()), first);
@@ -147,8 +157,9 @@ private Q_SLOTS:
 
     void probeTriesTheNextTarget()
     {
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()},
-                                         {QStringLiteral("127.0.0.1"), m_backend->port()}});
+        ConnectivityService::setTargets(
+            {{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()},
+             {QStringLiteral("127.0.0.1"), m_backend->port()}});
         QVERIFY(awaitTask(ConnectivityService::hasInternet()));
     }
 

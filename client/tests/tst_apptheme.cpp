@@ -31,7 +31,8 @@ constexpr QRgb cardWhite = 0xFFFFFEFE;
 
 // Every colour a theme holds, by its path ("input.focusedBorder"), read through the gadgets'
 // properties so that a field added later is checked without touching this test.
-void collectColours(const QMetaObject &type, const void *gadget, const QByteArray &prefix, QMap<QByteArray, QColor> &out)
+void collectColours(const QMetaObject &type, const void *gadget, const QByteArray &prefix,
+                    QMap<QByteArray, QColor> &out)
 {
     for (int i = type.propertyOffset(); i < type.propertyCount(); ++i) {
         const QMetaProperty property = type.property(i);
@@ -73,18 +74,25 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("secondary");
         QTest::addColumn<QRgb>("surface");
 
-        QTest::newRow("default") << "default" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
-        QTest::newRow("unknown") << "theme_neon" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
+        QTest::newRow("default") << "default" << false << coral << QRgb(0xFF81B29A)
+                                 << QRgb(0xFFFFF8F0);
+        QTest::newRow("unknown") << "theme_neon" << false << coral << QRgb(0xFF81B29A)
+                                 << QRgb(0xFFFFF8F0);
         QTest::newRow("empty") << "" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
-        QTest::newRow("red has no id") << "red" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
-        QTest::newRow("dark") << "dark_theme" << true << coral << QRgb(0xFF81B29A) << QRgb(0xFF1A1A2E);
-        QTest::newRow("sunset") << "theme_sunset" << false << coral << QRgb(0xFFF4A261) << QRgb(0xFFFFF5EE);
-        QTest::newRow("ocean") << "theme_ocean" << false << QRgb(0xFF3D8BFD) << QRgb(0xFF66D9E8) << QRgb(0xFFF0F8FF);
-        QTest::newRow("forest") << "theme_forest" << false << QRgb(0xFF588157) << QRgb(0xFFA3B18A) << QRgb(0xFFF5F9F0);
-        QTest::newRow("lavender") << "theme_lavender" << false << QRgb(0xFF9B72CF) << QRgb(0xFFCDB4DB)
-                                  << QRgb(0xFFFAF5FF);
-        QTest::newRow("midnight") << "theme_midnight" << false << QRgb(0xFF4A4E8C) << QRgb(0xFF7B83EB)
-                                  << QRgb(0xFFF0F1FA);
+        QTest::newRow("red has no id")
+            << "red" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
+        QTest::newRow("dark") << "dark_theme" << true << coral << QRgb(0xFF81B29A)
+                              << QRgb(0xFF1A1A2E);
+        QTest::newRow("sunset") << "theme_sunset" << false << coral << QRgb(0xFFF4A261)
+                                << QRgb(0xFFFFF5EE);
+        QTest::newRow("ocean") << "theme_ocean" << false << QRgb(0xFF3D8BFD) << QRgb(0xFF66D9E8)
+                               << QRgb(0xFFF0F8FF);
+        QTest::newRow("forest") << "theme_forest" << false << QRgb(0xFF588157) << QRgb(0xFFA3B18A)
+                                << QRgb(0xFFF5F9F0);
+        QTest::newRow("lavender") << "theme_lavender" << false << QRgb(0xFF9B72CF)
+                                  << QRgb(0xFFCDB4DB) << QRgb(0xFFFAF5FF);
+        QTest::newRow("midnight") << "theme_midnight" << false << QRgb(0xFF4A4E8C)
+                                  << QRgb(0xFF7B83EB) << QRgb(0xFFF0F1FA);
     }
 
     void themeById()
@@ -112,7 +120,8 @@ private Q_SLOTS:
         const ColourScheme generated = ColourScheme::light(QColor(0xFF3D8BFD));
         QCOMPARE(ocean.scheme.tertiary, generated.tertiary);
         QCOMPARE(ocean.scheme.onPrimary, generated.onPrimary);
-        QCOMPARE(AppTheme::redTheme().scheme.tertiary, ColourScheme::light(QColor(0xFFE53935)).tertiary);
+        QCOMPARE(AppTheme::redTheme().scheme.tertiary,
+                 ColourScheme::light(QColor(0xFFE53935)).tertiary);
         QCOMPARE(AppTheme::theme().scheme.tertiary, QColor(0xFFF2CC8F));
     }
 
@@ -148,7 +157,9 @@ private Q_SLOTS:
     void surfaces()
     {
         QFETCH(QString, activeTheme);
-        const VisualTheme theme = activeTheme == QLatin1String("red") ? AppTheme::redTheme() : AppTheme::themeById(activeTheme);
+        const VisualTheme theme = activeTheme == QLatin1String("red")
+            ? AppTheme::redTheme()
+            : AppTheme::themeById(activeTheme);
         QTEST(AppTheme::cardSurface(theme).rgba(), "card");
         QTEST(AppTheme::tileSurface(theme).rgba(), "tile");
     }
@@ -174,15 +185,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QRgb>("preview");
 
-        QTest::newRow("empty") << "" << "Стандартная" << coral;
-        QTest::newRow("default") << "default" << "Стандартная" << coral;
-        QTest::newRow("unknown") << "theme_neon" << "Стандартная" << coral;
-        QTest::newRow("dark") << "dark_theme" << "Тёмная" << QRgb(0xFF1A1A2E);
-        QTest::newRow("sunset") << "theme_sunset" << "Закатная" << coral;
-        QTest::newRow("ocean") << "theme_ocean" << "Морская" << QRgb(0xFF3D8BFD);
-        QTest::newRow("forest") << "theme_forest" << "Лесная" << QRgb(0xFF588157);
-        QTest::newRow("lavender") << "theme_lavender" << "Лавандовая" << QRgb(0xFF9B72CF);
-        QTest::newRow("midnight") << "theme_midnight" << "Полночная" << QRgb(0xFF4A4E8C);
+        QTest::newRow("empty") << ""
+                               << "Стандартная" << coral;
+        QTest::newRow("default") << "default"
+                                 << "Стандартная" << coral;
+        QTest::newRow("unknown") << "theme_neon"
+                                 << "Стандартная" << coral;
+        QTest::newRow("dark") << "dark_theme"
+                              << "Тёмная" << QRgb(0xFF1A1A2E);
+        QTest::newRow("sunset") << "theme_sunset"
+                                << "Закатная" << coral;
+        QTest::newRow("ocean") << "theme_ocean"
+                               << "Морская" << QRgb(0xFF3D8BFD);
+        QTest::newRow("forest") << "theme_forest"
+                                << "Лесная" << QRgb(0xFF588157);
+        QTest::newRow("lavender") << "theme_lavender"
+                                  << "Лавандовая" << QRgb(0xFF9B72CF);
+        QTest::newRow("midnight") << "theme_midnight"
+                                  << "Полночная" << QRgb(0xFF4A4E8C);
     }
 
     void shopThemes()
@@ -194,8 +214,10 @@ private Q_SLOTS:
 
     void badgeTitles()
     {
-        QCOMPARE(AppTheme::badgeTitle("badge_cyber_hero").value_or(QString()), QStringLiteral("Кибер-герой"));
-        QCOMPARE(AppTheme::badgeTitle("badge_team").value_or(QString()), QStringLiteral("Командный игрок"));
+        QCOMPARE(AppTheme::badgeTitle("badge_cyber_hero").value_or(QString()),
+                 QStringLiteral("Кибер-герой"));
+        QCOMPARE(AppTheme::badgeTitle("badge_team").value_or(QString()),
+                 QStringLiteral("Командный игрок"));
         QVERIFY(!AppTheme::badgeTitle("badge_unknown"));
         QVERIFY(!AppTheme::badgeTitle(""));
     }
@@ -259,7 +281,8 @@ private Q_SLOTS:
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), QStringLiteral("MaintenanceScreen")}});
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("MaintenanceScreen")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -281,7 +304,8 @@ private Q_SLOTS:
                 ThemeChip { themeId: "theme_ocean"; selected: true }
                 ThemeChip { themeId: "dark_theme" }
             }
-        )", QUrl(QStringLiteral("qrc:/gallery.qml")));
+        )",
+                        QUrl(QStringLiteral("qrc:/gallery.qml")));
         const std::unique_ptr<QObject> controls(gallery.create());
         QVERIFY2(controls, qPrintable(gallery.errorString()));
     }

@@ -1,5 +1,5 @@
-#include "FakeBackend.h"
 #include "AwaitTask.h"
+#include "FakeBackend.h"
 #include "TestInstallation.h"
 #include "app/AppSettings.h"
 #include "config/ApiConfig.h"
@@ -9,7 +9,6 @@
 
 #include <QJsonDocument>
 #include <QTest>
-
 
 class AuthServiceTest : public QObject
 {
@@ -21,9 +20,11 @@ private:
 
     void storeSession(const QJsonObject &user)
     {
-        awaitTask(m_installation->credentials().write(QStringLiteral("token"), QStringLiteral("stored")));
+        awaitTask(
+            m_installation->credentials().write(QStringLiteral("token"), QStringLiteral("stored")));
         if (!user.isEmpty())
-            AppSettings::setText(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson()));
+            AppSettings::setText(QStringLiteral("user"),
+                                 QString::fromUtf8(QJsonDocument(user).toJson()));
     }
 
 private Q_SLOTS:
@@ -51,23 +52,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("readonly");
         QTest::addColumn<bool>("canWrite");
 
-        QTest::newRow("nobody") << QByteArray() << "" << "teen" << false << false << false << false << true;
-        QTest::newRow("flagged parent") << QByteArray(R"({"role":"parent","is_super_admin":true})") << "" << "parent"
-                                        << true << true << false << false << true;
-        QTest::newRow("no admin e-mail, no e-mail") << QByteArray(R"({"role":"parent"})") << "" << "parent" << false
-                                                    << false << false << false << true;
+        QTest::newRow("nobody") << QByteArray() << ""
+                                << "teen" << false << false << false << false << true;
+        QTest::newRow("flagged parent")
+            << QByteArray(R"({"role":"parent","is_super_admin":true})") << ""
+            << "parent" << true << true << false << false << true;
+        QTest::newRow("no admin e-mail, no e-mail")
+            << QByteArray(R"({"role":"parent"})") << ""
+            << "parent" << false << false << false << false << true;
         QTest::newRow("admin by e-mail, mixed case")
-            << QByteArray(R"({"role":"social_worker","email":"Boss@Tivola.Example"})") << "boss@tivola.example"
+            << QByteArray(R"({"role":"social_worker","email":"Boss@Tivola.Example"})")
+            << "boss@tivola.example"
             << "social_worker" << true << true << false << false << true;
-        QTest::newRow("banned and readonly") << QByteArray(R"({"role":"teen","is_banned_community":1,"forum_readonly":true})")
-                                             << "" << "teen" << false << false << true << false << false;
+        QTest::newRow("banned and readonly")
+            << QByteArray(R"({"role":"teen","is_banned_community":1,"forum_readonly":true})") << ""
+            << "teen" << false << false << true << false << false;
         QTest::newRow("banned moderator writes")
-            << QByteArray(R"({"role":"moderator","is_banned_community":1,"forum_readonly":true})") << "" << "moderator"
-            << false << true << true << false << true;
-        QTest::newRow("boolean ban does not count") << QByteArray(R"({"role":"parent","is_banned_community":true})")
-                                                    << "" << "parent" << false << false << false << false << true;
-        QTest::newRow("readonly") << QByteArray(R"({"role":"parent","forum_readonly":true})") << "" << "parent"
-                                  << false << false << false << true << false;
+            << QByteArray(R"({"role":"moderator","is_banned_community":1,"forum_readonly":true})")
+            << ""
+            << "moderator" << false << true << true << false << true;
+        QTest::newRow("boolean ban does not count")
+            << QByteArray(R"({"role":"parent","is_banned_community":true})") << ""
+            << "parent" << false << false << false << false << true;
+        QTest::newRow("readonly") << QByteArray(R"({"role":"parent","forum_readonly":true})") << ""
+                                  << "parent" << false << false << false << true << false;
     }
 
     void roleGetters()
@@ -89,10 +97,14 @@ private Q_SLOTS:
 
     void loginStoresSession()
     {
-        m_backend->on("POST", "/api/auth/login",
-                      FakeAnswer::json(200, QJsonObject{{"token", "tok"}, {"user", QJsonObject{{"id", 5}, {"role", "parent"}}}}));
+        m_backend->on(
+            "POST", "/api/auth/login",
+            FakeAnswer::json(200,
+                             QJsonObject{{"token", "tok"},
+                                         {"user", QJsonObject{{"id", 5}, {"role", "parent"}}}}));
         awaitTask(ApiService::init());
-        const QJsonObject user = awaitTask(AuthService::login(QStringLiteral("  Mama@Mail.RU "), QStringLiteral(" pw ")));
+        const QJsonObject user = awaitTask(
+            AuthService::login(QStringLiteral("  Mama@Mail.RU "), QStringLiteral(" pw ")));
 
         QCOMPARE(user.value("id").toInt(), 5);
         const QJsonObject sent = m_backend->requests().value(0).jsonBody();
@@ -104,7 +116,8 @@ private Q_SLOTS:
 
     void loginWithoutTokenInAnswerFails()
     {
-        m_backend->on("POST", "/api/auth/login", FakeAnswer::json(200, QJsonObject{{"user", QJsonObject{}}}));
+        m_backend->on("POST", "/api/auth/login",
+                      FakeAnswer::json(200, QJsonObject{{"user", QJsonObject{}}}));
         awaitTask(ApiService::init());
         QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(AuthService::login("a@b.ru", "x")));
         QVERIFY(!ApiService::isLoggedIn());
@@ -114,11 +127,15 @@ private Q_SLOTS:
     void autoLoginRefreshesTheRecord()
     {
         storeSession(QJsonObject{{"id", 1}, {"display_name", "Старое имя"}});
-        m_backend->on("GET", "/api/auth/me",
-                      FakeAnswer::json(200, QJsonObject{{"user", QJsonObject{{"id", 1}, {"display_name", "Новое"}}}}));
+        m_backend->on(
+            "GET", "/api/auth/me",
+            FakeAnswer::json(
+                200, QJsonObject{{"user", QJsonObject{{"id", 1}, {"display_name", "Новое"}}}}));
         QVERIFY(awaitTask(AuthService::tryAutoLogin()));
-        QCOMPARE(AuthService::currentUser()->value("display_name").toString(), QStringLiteral("Новое"));
-        QCOMPARE(m_backend->requests().value(0).header("authorization"), QByteArray("Bearer stored"));
+        QCOMPARE(AuthService::currentUser()->value("display_name").toString(),
+                 QStringLiteral("Новое"));
+        QCOMPARE(m_backend->requests().value(0).header("authorization"),
+                 QByteArray("Bearer stored"));
     }
 
     void autoLoginEndsARejectedSession_data()
@@ -133,7 +150,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         storeSession(QJsonObject{{"id", 1}});
-        m_backend->on("GET", "/api/auth/me", FakeAnswer::json(status, QJsonObject{{"message", "Сессия истекла"}}));
+        m_backend->on("GET", "/api/auth/me",
+                      FakeAnswer::json(status, QJsonObject{{"message", "Сессия истекла"}}));
         QVERIFY(!awaitTask(AuthService::tryAutoLogin()));
         QVERIFY(!ApiService::isLoggedIn());
         QVERIFY(!AuthService::currentUser());
@@ -156,9 +174,11 @@ private Q_SLOTS:
         QFETCH(bool, reachable);
         storeSession(storedUser ? QJsonObject{{"id", 3}, {"role", "teen"}} : QJsonObject{});
         if (reachable)
-            m_backend->on("GET", "/api/auth/me", FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}));
+            m_backend->on("GET", "/api/auth/me",
+                          FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}));
         else
-            QVERIFY(ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
+            QVERIFY(ApiConfig::setBaseUrl(
+                QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
 
         QCOMPARE(awaitTask(AuthService::tryAutoLogin()), storedUser);
         QVERIFY(ApiService::isLoggedIn());
@@ -178,13 +198,17 @@ private Q_SLOTS:
     void cancelRegistrationKeepsPendingOnFailure()
     {
         AppSettings::setText("pending_registration", R"({"email":"a@b.ru"})");
-        m_backend->on("POST", "/api/auth/register-free/cancel", FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}));
+        m_backend->on("POST", "/api/auth/register-free/cancel",
+                      FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}));
         awaitTask(ApiService::init());
-        QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(AuthService::cancelRegistration("a@b.ru")));
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+                                 awaitTask(AuthService::cancelRegistration("a@b.ru")));
         QVERIFY(AppSettings::contains("pending_registration"));
 
-        m_backend->on("POST", "/api/auth/register-free/cancel", FakeAnswer::json(200, QJsonObject{}));
-        QCOMPARE(awaitTask(AuthService::cancelRegistration("a@b.ru")), QStringLiteral("Регистрация отменена"));
+        m_backend->on("POST", "/api/auth/register-free/cancel",
+                      FakeAnswer::json(200, QJsonObject{}));
+        QCOMPARE(awaitTask(AuthService::cancelRegistration("a@b.ru")),
+                 QStringLiteral("Регистрация отменена"));
         QVERIFY(!AppSettings::contains("pending_registration"));
     }
 };

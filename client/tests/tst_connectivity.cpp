@@ -25,7 +25,6 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-
 namespace {
 
 void probeAt(quint16 port)
@@ -33,7 +32,8 @@ void probeAt(quint16 port)
     ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), port}});
 }
 
-const QString stripText = QStringLiteral("Нет интернета. Включите сеть или откройте скачанные уроки.");
+const QString stripText
+    = QStringLiteral("Нет интернета. Включите сеть или откройте скачанные уроки.");
 
 } // namespace
 
@@ -46,10 +46,7 @@ private:
     std::unique_ptr<FakeBackend> m_backend;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
@@ -113,7 +110,8 @@ private Q_SLOTS:
         });
         auto *navigator = Navigator::instance();
         OfflineModeScreenModel screen;
-        screen.setRouteId(navigator->clearAndShow(QStringLiteral("OfflineModeScreen"), {{"showDownloads", true}}));
+        screen.setRouteId(navigator->clearAndShow(QStringLiteral("OfflineModeScreen"),
+                                                  {{"showDownloads", true}}));
         QSignalSpy checking(&screen, &OfflineModeScreenModel::checkingChanged);
 
         screen.retry();
@@ -132,11 +130,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stack");
         QTest::newRow("teen, from the strip") << QByteArray(R"({"id":7,"role":"teen"})")
                                               << QStringList{"MainShell", "OfflineModeScreen"};
-        QTest::newRow("nobody signed in, from the splash") << QByteArray() << QStringList{"OfflineModeScreen"};
+        QTest::newRow("nobody signed in, from the splash")
+            << QByteArray() << QStringList{"OfflineModeScreen"};
         QTest::newRow("social worker, from the splash")
             << QByteArray(R"({"id":8,"role":"social_worker"})") << QStringList{"OfflineModeScreen"};
         QTest::newRow("super administrator, from the splash")
-            << QByteArray(R"({"id":9,"role":"admin","is_super_admin":true})") << QStringList{"OfflineModeScreen"};
+            << QByteArray(R"({"id":9,"role":"admin","is_super_admin":true})")
+            << QStringList{"OfflineModeScreen"};
     }
 
     void retryWithNetworkRestartsAtTheSplash()
@@ -178,23 +178,28 @@ private Q_SLOTS:
         probeAt(TestInstallation::closedPort());
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), QStringLiteral("MainShell")}});
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("MainShell")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
 
         QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(stripText));
-        const QList<QQuickItem *> offlineButtons = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
-            return i->property("text").toString() == QStringLiteral("Офлайн") && i->property("flat").isValid();
-        });
+        const QList<QQuickItem *> offlineButtons
+            = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
+                  return i->property("text").toString() == QStringLiteral("Офлайн")
+                      && i->property("flat").isValid();
+              });
         QCOMPARE(offlineButtons.size(), 1);
         QMetaObject::invokeMethod(offlineButtons.first(), "clicked");
 
         auto *navigator = Navigator::instance();
         QCOMPARE(navigator->currentRoute(), QStringLiteral("OfflineModeScreen"));
         QCOMPARE(navigator->depth(), 2);
-        QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")), QVariant(true));
-        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("Скачанные уроки")));
+        QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")),
+                 QVariant(true));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
+                        .contains(QStringLiteral("Скачанные уроки")));
         QVERIFY(navigator->pop());
         QCOMPARE(navigator->currentRoute(), QStringLiteral("MainShell"));
     }
@@ -212,10 +217,15 @@ private Q_SLOTS:
         probeAt(TestInstallation::closedPort());
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, Navigator::instance()->screenUrl(QStringLiteral("OfflineModeScreen")));
-        const quint64 routeId = Navigator::instance()->clearAndShow(QStringLiteral("OfflineModeScreen"));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{"routeId", routeId}, {"showDownloads", showDownloads}, {"width", 800}, {"height", 800}}));
+        QQmlComponent component(
+            &engine, Navigator::instance()->screenUrl(QStringLiteral("OfflineModeScreen")));
+        const quint64 routeId
+            = Navigator::instance()->clearAndShow(QStringLiteral("OfflineModeScreen"));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"routeId", routeId},
+                                                   {"showDownloads", showDownloads},
+                                                   {"width", 800},
+                                                   {"height", 800}}));
         auto *screen = qobject_cast<QQuickItem *>(object.get());
         QVERIFY2(screen, qPrintable(component.errorString()));
 

@@ -43,15 +43,18 @@ private Q_SLOTS:
     void sessionSurvivesARestartUntilRevoked()
     {
         awaitTask(ApiService::init());
-        const QJsonObject user = awaitTask(AuthService::login(" teen@tivola.example ", "correct horse"));
+        const QJsonObject user
+            = awaitTask(AuthService::login(" teen@tivola.example ", "correct horse"));
         QCOMPARE(user.value("email").toString(), QStringLiteral("teen@tivola.example"));
         QVERIFY(AuthService::isTeen());
 
         m_installation->restart();
         QVERIFY(awaitTask(AuthService::tryAutoLogin()));
-        QCOMPARE(AuthService::currentUser()->value("display_name").toString(), QStringLiteral("Аня"));
+        QCOMPARE(AuthService::currentUser()->value("display_name").toString(),
+                 QStringLiteral("Аня"));
 
-        QCOMPARE(m_server->runCommand({"user", "revoke-sessions", "--email", "teen@tivola.example"}), 0);
+        QCOMPARE(
+            m_server->runCommand({"user", "revoke-sessions", "--email", "teen@tivola.example"}), 0);
         m_installation->restart();
         QVERIFY(!awaitTask(AuthService::tryAutoLogin()));
         QVERIFY(!ApiService::isLoggedIn());
@@ -73,7 +76,8 @@ private Q_SLOTS:
 
     void statusGateReadsTheServer()
     {
-        QCOMPARE(m_server->runCommand({"setting", "set", "--key", "min_build", "--value", "100000"}), 0);
+        QCOMPARE(
+            m_server->runCommand({"setting", "set", "--key", "min_build", "--value", "100000"}), 0);
         const AppStatusInfo status = awaitTask(AppStatusService::evaluate());
         QVERIFY(!status.maintenance);
         QVERIFY(status.updateRequired);

@@ -19,7 +19,6 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-
 Q_DECLARE_METATYPE(FakeAnswer)
 
 namespace {
@@ -29,7 +28,8 @@ const QString statusPath = QStringLiteral("/api/auth/register-free/status");
 
 FakeAnswer signedIn(const QByteArray &user)
 {
-    return FakeAnswer::json(200, QJsonObject{{"token", "tok"}, {"user", QJsonDocument::fromJson(user).object()}});
+    return FakeAnswer::json(
+        200, QJsonObject{{"token", "tok"}, {"user", QJsonDocument::fromJson(user).object()}});
 }
 
 // What a keyboard user is on: a field by its name, a button by its text.
@@ -68,10 +68,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
@@ -92,15 +89,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("blanks") << "   " << "Укажите email";
-        QTest::newRow("no @") << "anna.mail.ru" << "Некорректный email";
+        QTest::newRow("blanks") << "   "
+                                << "Укажите email";
+        QTest::newRow("no @") << "anna.mail.ru"
+                              << "Некорректный email";
         QTest::newRow("other domain") << "anna@gmail.com" << EmailRule::domainMessage;
-        QTest::newRow("upper-case .RU, blanks around") << "  Anna@Mail.RU " << "";
+        QTest::newRow("upper-case .RU, blanks around") << "  Anna@Mail.RU "
+                                                       << "";
         QTest::newRow("@ first") << "@mail.ru" << EmailRule::domainMessage;
         QTest::newRow("@ last") << "anna@" << EmailRule::domainMessage;
         QTest::newRow(".ru inside the domain") << "anna@mail.ru.com" << EmailRule::domainMessage;
         QTest::newRow("ru without the dot") << "anna@mailru" << EmailRule::domainMessage;
-        QTest::newRow("the last @ decides") << "anna@gmail.com@yandex.ru" << "";
+        QTest::newRow("the last @ decides") << "anna@gmail.com@yandex.ru"
+                                            << "";
     }
 
     void emailRule()
@@ -117,9 +118,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("no password") << "anna@mail.ru" << "" << "Введите пароль";
-        QTest::newRow("e-mail first") << "anna@gmail.com" << "" << EmailRule::domainMessage;
-        QTest::newRow("no e-mail") << " " << "secret" << "Укажите email";
+        QTest::newRow("no password") << "anna@mail.ru"
+                                     << ""
+                                     << "Введите пароль";
+        QTest::newRow("e-mail first") << "anna@gmail.com"
+                                      << "" << EmailRule::domainMessage;
+        QTest::newRow("no e-mail") << " "
+                                   << "secret"
+                                   << "Укажите email";
     }
 
     void refusedBeforeAnyRequest()
@@ -148,9 +154,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, serverReachable);
         QFETCH(QString, error);
-        m_backend->on("POST", loginPath, FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}}));
+        m_backend->on(
+            "POST", loginPath,
+            FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}}));
         if (!serverReachable)
-            QVERIFY(ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
+            QVERIFY(ApiConfig::setBaseUrl(
+                QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
         showLogin(QStringLiteral("anna@mail.ru"), QStringLiteral("secret"));
         awaitTask(m_login->runLogin());
         QCOMPARE(m_login->errorText(), error);
@@ -163,10 +172,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<QString>("route");
 
-        QTest::newRow("teen, first time") << QByteArray(R"({"id":1,"role":"teen"})") << "MascotOnboardingScreen";
-        QTest::newRow("social worker") << QByteArray(R"({"id":2,"role":"social_worker"})") << "SocialWorkerShell";
+        QTest::newRow("teen, first time")
+            << QByteArray(R"({"id":1,"role":"teen"})") << "MascotOnboardingScreen";
+        QTest::newRow("social worker")
+            << QByteArray(R"({"id":2,"role":"social_worker"})") << "SocialWorkerShell";
         QTest::newRow("super administrator with a worker's role")
-            << QByteArray(R"({"id":3,"role":"social_worker","is_super_admin":true})") << "SuperAdminShell";
+            << QByteArray(R"({"id":3,"role":"social_worker","is_super_admin":true})")
+            << "SuperAdminShell";
     }
 
     void signedInUserGoesHome()
@@ -186,7 +198,8 @@ private Q_SLOTS:
 
     void busyWhileTheRequestRuns()
     {
-        FakeAnswer slow = FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}});
+        FakeAnswer slow
+            = FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}});
         slow.delayMs = 300;
         m_backend->on("POST", loginPath, slow);
         showLogin(QStringLiteral("anna@mail.ru"));
@@ -211,10 +224,12 @@ private Q_SLOTS:
 
         QTest::newRow("nothing pending") << FakeAnswer::json(200, QJsonObject{{"active", false}})
                                          << LoginScreenModel::noPendingRegistration;
-        QTest::newRow("only the boolean counts") << FakeAnswer::json(200, QJsonObject{{"active", 1}})
-                                                 << LoginScreenModel::noPendingRegistration;
-        QTest::newRow("server refuses") << FakeAnswer::json(429, QJsonObject{{"message", "Слишком много запросов"}})
-                                        << "Слишком много запросов";
+        QTest::newRow("only the boolean counts")
+            << FakeAnswer::json(200, QJsonObject{{"active", 1}})
+            << LoginScreenModel::noPendingRegistration;
+        QTest::newRow("server refuses")
+            << FakeAnswer::json(429, QJsonObject{{"message", "Слишком много запросов"}})
+            << "Слишком много запросов";
     }
 
     void continueRegistration()
@@ -276,7 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signedIn");
         QTest::newRow("accepted") << signedIn(R"({"id":4,"role":"parent"})") << true;
         QTest::newRow("refused: the program goes on signed out")
-            << FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}}) << false;
+            << FakeAnswer::json(401, QJsonObject{{"message", "Неверный e-mail или пароль"}})
+            << false;
     }
 
     void signInAtStartUp()
@@ -285,7 +301,8 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         m_backend->on("POST", loginPath, answer);
         QString error;
-        const auto options = StartupOptions::parse({"tivola", "--sign-in", " parent@tivola.example "}, &error);
+        const auto options
+            = StartupOptions::parse({"tivola", "--sign-in", " parent@tivola.example "}, &error);
         QVERIFY2(options, qPrintable(error));
         awaitTask(options->signIn(QStringLiteral("secret")));
 
@@ -312,7 +329,8 @@ private Q_SLOTS:
         m_backend->on("POST", loginPath, signedIn(R"({"id":1,"role":"teen"})"));
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
@@ -331,15 +349,17 @@ private Q_SLOTS:
                 QTest::keyClick(window, Qt::Key_Tab);
                 order.append(focusName(*window));
             }
-            QCOMPARE(order, (QStringList{"passwordVisibilityButton", "Забыли пароль?", "Войти",
-                                         "Продолжить незавершённую регистрацию", "Зарегистрироваться"}));
+            QCOMPARE(order,
+                     (QStringList{"passwordVisibilityButton", "Забыли пароль?", "Войти",
+                                  "Продолжить незавершённую регистрацию", "Зарегистрироваться"}));
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
             QCOMPARE(focusName(*window), QStringLiteral("Войти"));
         }
         QTest::keyClick(window, Qt::Key_Return);
 
-        QTRY_COMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
+        QTRY_COMPARE(Navigator::instance()->currentRoute(),
+                     QStringLiteral("MascotOnboardingScreen"));
         const QJsonObject sent = m_backend->requestsTo("POST", loginPath).value(0).jsonBody();
         QCOMPARE(sent.value("login").toString(), QStringLiteral("anna@mail.ru"));
         QCOMPARE(sent.value("password").toString(), QStringLiteral("secret"));

@@ -22,7 +22,6 @@
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
-
 Q_DECLARE_METATYPE(FakeAnswer)
 
 namespace {
@@ -30,8 +29,8 @@ namespace {
 const QString wellnessTarget = QStringLiteral("/api/mood/wellness-prompt");
 
 const QStringList teenLabels{"Курс", "Дневник", "Лаборатория эмоций", "Вопросы", "Профиль"};
-const QStringList teenRoutes{"CoursesScreen", "MoodDiaryScreen", "EmotionsScreen", "TeenQuestionsScreen",
-                             "ProfileScreen"};
+const QStringList teenRoutes{"CoursesScreen", "MoodDiaryScreen", "EmotionsScreen",
+                             "TeenQuestionsScreen", "ProfileScreen"};
 const QStringList parentLabels{"Курс", "Вопросы", "Профиль"};
 const QStringList parentRoutes{"CoursesScreen", "QuestionsScreen", "ProfileScreen"};
 
@@ -93,15 +92,13 @@ private:
     static QList<QQuickItem *> visibleDestinations(QQuickWindow *window)
     {
         return QuickItems::visibleItems(window->contentItem(), [](QQuickItem *item) {
-            return item->property("labelText").isValid() && item->property("showIndicator").isValid();
+            return item->property("labelText").isValid()
+                && item->property("showIndicator").isValid();
         });
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
@@ -190,15 +187,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("calls");
         QTest::addColumn<bool>("offered");
         const QJsonObject offer{{"show", true}, {"title", "Как ты?"}, {"phone", "8-800"}};
-        QTest::newRow("parent is never asked") << "parent" << FakeAnswer::json(200, offer) << 0 << false;
+        QTest::newRow("parent is never asked")
+            << "parent" << FakeAnswer::json(200, offer) << 0 << false;
         QTest::newRow("teen, nothing to offer")
             << "teen" << FakeAnswer::json(200, QJsonObject{{"show", false}}) << 1 << false;
-        QTest::newRow("teen, show absent") << "teen" << FakeAnswer::json(200, QJsonObject{}) << 1 << false;
+        QTest::newRow("teen, show absent")
+            << "teen" << FakeAnswer::json(200, QJsonObject{}) << 1 << false;
         QTest::newRow("teen, show not a boolean")
             << "teen" << FakeAnswer::json(200, QJsonObject{{"show", "true"}}) << 1 << false;
         QTest::newRow("teen, server fails")
             << "teen" << FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}) << 1 << false;
-        QTest::newRow("teen, broken answer") << "teen" << FakeAnswer::html(200, "<html></html>") << 1 << false;
+        QTest::newRow("teen, broken answer")
+            << "teen" << FakeAnswer::html(200, "<html></html>") << 1 << false;
         QTest::newRow("teen, offered") << "teen" << FakeAnswer::json(200, offer) << 1 << true;
     }
 
@@ -217,7 +217,8 @@ private Q_SLOTS:
         awaitTask(shell.runCheckWellnessPrompt());
 
         QCOMPARE(m_backend->requestsTo("GET", wellnessTarget).size(), calls);
-        QCOMPARE(navigator->currentRoute(), offered ? QStringLiteral("SafetySupportScreen") : QStringLiteral("MainShell"));
+        QCOMPARE(navigator->currentRoute(),
+                 offered ? QStringLiteral("SafetySupportScreen") : QStringLiteral("MainShell"));
         if (offered)
             QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("payload")).toMap(),
                      QJsonDocument::fromJson(answer.body).object().toVariantMap());
@@ -252,8 +253,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rail");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("teen, wide") << "teen" << 1280 << true << teenLabels;
-        QTest::newRow("teen, narrow") << "teen" << 800 << false
-                                      << QStringList{"Курс", "Дневник", "Эмоции", "Вопросы", "Профиль"};
+        QTest::newRow("teen, narrow")
+            << "teen" << 800 << false
+            << QStringList{"Курс", "Дневник", "Эмоции", "Вопросы", "Профиль"};
         QTest::newRow("parent, wide") << "parent" << 1280 << true << parentLabels;
         QTest::newRow("parent, narrow") << "parent" << 800 << false << parentLabels;
         QTest::newRow("just wide enough") << "parent" << 840 << true << parentLabels;
@@ -271,7 +273,8 @@ private Q_SLOTS:
         QVERIFY(window);
 
         QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar")));
-        QQuickItem *railItem = QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"));
+        QQuickItem *railItem
+            = QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"));
         QQuickItem *bar = QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"));
         QCOMPARE(railItem->isVisible(), rail);
         QCOMPARE(bar->isVisible(), !rail);
@@ -303,9 +306,10 @@ private Q_SLOTS:
         QCOMPARE(shell->selectedIndex(), 3);
 
         // Put the stand-in into the questions tab's page and type and scroll in it.
-        const QList<QQuickItem *> questionsPages = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
-            return i->property("screenName").toString() == QLatin1String("TeenQuestionsScreen");
-        });
+        const QList<QQuickItem *> questionsPages = QuickItems::visibleItems(
+            window->contentItem(), [](QQuickItem *i) {
+                return i->property("screenName").toString() == QLatin1String("TeenQuestionsScreen");
+            });
         QCOMPARE(questionsPages.size(), 1);
         QQmlComponent component(qmlEngine(questionsPages.first()));
         component.setData(standInScreen, QUrl());
@@ -318,7 +322,8 @@ private Q_SLOTS:
         standIn->setProperty("contentY", 1100);
 
         window->setWidth(800);
-        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"))->isVisible());
+        QTRY_VERIFY(
+            QuickItems::itemNamed(window->contentItem(), QStringLiteral("BottomBar"))->isVisible());
         QCOMPARE(shell->selectedIndex(), 3);
         destinations = visibleDestinations(window);
         QCOMPARE(destinations.at(3)->property("selected").toBool(), true);
@@ -329,7 +334,8 @@ private Q_SLOTS:
         QVERIFY(standIn && !standIn->isVisible());
         QMetaObject::invokeMethod(destinations.at(3), "clicked");
         window->setWidth(1280);
-        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"))->isVisible());
+        QTRY_VERIFY(QuickItems::itemNamed(window->contentItem(), QStringLiteral("NavigationRail"))
+                        ->isVisible());
 
         QVERIFY(standIn && standIn->isVisible());
         QCOMPARE(standIn->property("typed").toString(), QStringLiteral("мой вопрос"));

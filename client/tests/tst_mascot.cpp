@@ -61,10 +61,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
@@ -101,7 +98,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         signIn(role);
 
-        const auto argument = isParent.isValid() ? std::optional<bool>(isParent.toBool()) : std::nullopt;
+        const auto argument
+            = isParent.isValid() ? std::optional<bool>(isParent.toBool()) : std::nullopt;
         QCOMPARE(MascotAssets::imageForRole(argument).toString(), expected);
         QCOMPARE(MascotAssets::create(nullptr, nullptr)->imageFor(isParent).toString(), expected);
     }
@@ -111,7 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("score");
         QTest::addColumn<QString>("expected");
 
-        const QString revisit = QStringLiteral("Тест пройден! Можно вернуться и пересмотреть материал.");
+        const QString revisit
+            = QStringLiteral("Тест пройден! Можно вернуться и пересмотреть материал.");
         const QString wellDone = QStringLiteral("Отлично! Ты справился с тестом — так держать!");
         QTest::newRow("0") << 0 << revisit;
         QTest::newRow("79") << 79 << revisit;
@@ -130,12 +129,15 @@ private Q_SLOTS:
 
     void themeCompletedText()
     {
-        const auto one = MascotCelebration::themeCompletedMessage(false, QStringLiteral("Личные границы"));
+        const auto one
+            = MascotCelebration::themeCompletedMessage(false, QStringLiteral("Личные границы"));
         QCOMPARE(one.text, QStringLiteral("Тема «Личные границы» завершена! Отличная работа."));
         QCOMPARE(one.mood, MascotMood::Joy);
 
-        const auto all = MascotCelebration::themeCompletedMessage(true, QStringLiteral("Личные границы"));
-        QCOMPARE(all.text, QStringLiteral("Ты прошёл все 12 тем! Это большое достижение — горжусь тобой!"));
+        const auto all
+            = MascotCelebration::themeCompletedMessage(true, QStringLiteral("Личные границы"));
+        QCOMPARE(all.text,
+                 QStringLiteral("Ты прошёл все 12 тем! Это большое достижение — горжусь тобой!"));
         QCOMPARE(all.mood, MascotMood::Applause);
     }
 
@@ -148,9 +150,11 @@ private Q_SLOTS:
 
         QCOMPARE(requests.size(), 1);
         const quint64 dialogId = requests.at(0).at(0).toULongLong();
-        QVERIFY(requests.at(0).at(1).toUrl().toString().endsWith(QStringLiteral("/MascotCelebrationDialog.qml")));
+        QVERIFY(requests.at(0).at(1).toUrl().toString().endsWith(
+            QStringLiteral("/MascotCelebrationDialog.qml")));
         const QVariantMap properties = requests.at(0).at(2).toMap();
-        QCOMPARE(properties.value("message").toString(), QStringLiteral("Отлично! Ты справился с тестом — так держать!"));
+        QCOMPARE(properties.value("message").toString(),
+                 QStringLiteral("Отлично! Ты справился с тестом — так держать!"));
         QCOMPARE(properties.value("mood").toInt(), int(MascotMood::Joy));
 
         Navigator::instance()->answerDialog(dialogId + 1);
@@ -168,7 +172,8 @@ private Q_SLOTS:
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), QStringLiteral("SomeScreen")}});
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("SomeScreen")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
@@ -177,12 +182,14 @@ private Q_SLOTS:
         bool closed = false;
         auto task = celebrateAndNote(60, &closed);
         QQuickItem *confirm = nullptr;
-        QTRY_VERIFY((confirm = childNamed(window, QStringLiteral("CelebrationConfirm"))) && confirm->hasActiveFocus());
+        QTRY_VERIFY((confirm = childNamed(window, QStringLiteral("CelebrationConfirm")))
+                    && confirm->hasActiveFocus());
         QCOMPARE(confirm->property("text").toString(), QStringLiteral("Отлично!"));
         const auto texts = window->findChildren<QQuickItem *>();
         QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](QQuickItem *item) {
             return item->isVisible()
-                && item->property("text").toString() == QStringLiteral("Тест пройден! Можно вернуться и пересмотреть материал.");
+                && item->property("text").toString()
+                == QStringLiteral("Тест пройден! Можно вернуться и пересмотреть материал.");
         }));
 
         QTest::keyClick(window, Qt::Key_Return);
@@ -210,14 +217,18 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(int, borderWidth);
 
-        const auto bubble = createBubble({{"mood", mood}, {"message", "Привет!"}, {"isParent", false}});
+        const auto bubble
+            = createBubble({{"mood", mood}, {"message", "Привет!"}, {"isParent", false}});
         QVERIFY(bubble);
         QCOMPARE(bubble->property("source").toUrl().toString(), lumo);
         QQuickItem *badgeItem = childNamed(bubble.get(), QStringLiteral("MascotBadge"));
         QCOMPARE(badgeItem->isVisible(), !badge.isEmpty());
         QCOMPARE(badgeItem->property("text").toString(), badge);
-        QCOMPARE(childNamed(bubble.get(), QStringLiteral("MascotCircle"))->property("border").value<QObject *>()
-                     ->property("width").toInt(),
+        QCOMPARE(childNamed(bubble.get(), QStringLiteral("MascotCircle"))
+                     ->property("border")
+                     .value<QObject *>()
+                     ->property("width")
+                     .toInt(),
                  borderWidth);
         QVERIFY(!childNamed(bubble.get(), QStringLiteral("MascotPaw"))->isVisible());
     }
@@ -225,7 +236,8 @@ private Q_SLOTS:
     void missingPictureShowsThePaw_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("unreadable") << QStringLiteral("qrc:/qt/qml/Tivola/assets/images/missing.png");
+        QTest::newRow("unreadable")
+            << QStringLiteral("qrc:/qt/qml/Tivola/assets/images/missing.png");
         QTest::newRow("none") << QString();
     }
 
@@ -233,9 +245,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         if (!source.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open: .*missing\\.png")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open: .*missing\\.png")));
 
-        const auto bubble = createBubble({{"mood", int(MascotMood::Joy)}, {"message", "Привет!"}, {"source", QUrl(source)}});
+        const auto bubble = createBubble(
+            {{"mood", int(MascotMood::Joy)}, {"message", "Привет!"}, {"source", QUrl(source)}});
         QVERIFY(bubble);
         QQuickItem *paw = childNamed(bubble.get(), QStringLiteral("MascotPaw"));
         QTRY_VERIFY(paw->isVisible());

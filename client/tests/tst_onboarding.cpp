@@ -37,10 +37,7 @@ private:
     std::unique_ptr<TestInstallation> m_installation;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
@@ -48,10 +45,7 @@ private Q_SLOTS:
         m_installation = std::make_unique<TestInstallation>();
     }
 
-    void cleanup()
-    {
-        m_installation.reset();
-    }
+    void cleanup() { m_installation.reset(); }
 
     void roleChoosesMascotAndTexts_data()
     {
@@ -70,10 +64,14 @@ private Q_SLOTS:
             "Здесь есть дневник настроения, практики и кое-что ещё. Покажу.",
             "Если что-то непонятно — спроси меня в чате. Я не всезнайка, но стараюсь.",
         };
-        QTest::newRow("parent") << QByteArray(R"({"id":1,"role":"parent"})") << true << "Знакомство с Вэла" << parentPages;
-        QTest::newRow("teen") << QByteArray(R"({"id":2,"role":"teen"})") << false << "Знакомство с Люмо" << teenPages;
-        QTest::newRow("other role") << QByteArray(R"({"id":3,"role":"social_worker"})") << false << "Знакомство с Люмо" << teenPages;
-        QTest::newRow("no role") << QByteArray(R"({"id":4})") << false << "Знакомство с Люмо" << teenPages;
+        QTest::newRow("parent") << QByteArray(R"({"id":1,"role":"parent"})") << true
+                                << "Знакомство с Вэла" << parentPages;
+        QTest::newRow("teen") << QByteArray(R"({"id":2,"role":"teen"})") << false
+                              << "Знакомство с Люмо" << teenPages;
+        QTest::newRow("other role") << QByteArray(R"({"id":3,"role":"social_worker"})") << false
+                                    << "Знакомство с Люмо" << teenPages;
+        QTest::newRow("no role") << QByteArray(R"({"id":4})") << false << "Знакомство с Люмо"
+                                 << teenPages;
     }
 
     void roleChoosesMascotAndTexts()
@@ -113,7 +111,8 @@ private Q_SLOTS:
     {
         signIn(R"({"id":42,"role":"teen"})");
         MascotOnboardingScreenModel model;
-        model.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("MascotOnboardingScreen")));
+        model.setRouteId(
+            Navigator::instance()->clearAndShow(QStringLiteral("MascotOnboardingScreen")));
         model.setCurrentIndex(2);
 
         model.next();
@@ -126,7 +125,8 @@ private Q_SLOTS:
     {
         signIn(R"({"id":42,"role":"teen"})");
         MascotOnboardingScreenModel model;
-        model.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("MascotOnboardingScreen")));
+        model.setRouteId(
+            Navigator::instance()->clearAndShow(QStringLiteral("MascotOnboardingScreen")));
         Navigator::instance()->clearAndShow(QStringLiteral("LoginScreen"));
 
         awaitTask(model.runFinish());
@@ -157,12 +157,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<QString>("key");
 
-        QTest::newRow("teen 42") << QByteArray(R"({"id":42,"role":"teen"})") << "mascot_onboarding_done_teen_42";
-        QTest::newRow("id as text") << QByteArray(R"({"id":"42","role":"parent"})") << "mascot_onboarding_done_parent_42";
-        QTest::newRow("fractional id") << QByteArray(R"({"id":4.5,"role":"teen"})") << "mascot_onboarding_done_teen_4.5";
+        QTest::newRow("teen 42") << QByteArray(R"({"id":42,"role":"teen"})")
+                                 << "mascot_onboarding_done_teen_42";
+        QTest::newRow("id as text")
+            << QByteArray(R"({"id":"42","role":"parent"})") << "mascot_onboarding_done_parent_42";
+        QTest::newRow("fractional id")
+            << QByteArray(R"({"id":4.5,"role":"teen"})") << "mascot_onboarding_done_teen_4.5";
         QTest::newRow("no role") << QByteArray(R"({"id":42})") << "mascot_onboarding_done_user_42";
-        QTest::newRow("no id") << QByteArray(R"({"role":"teen"})") << "mascot_onboarding_done_teen_null";
-        QTest::newRow("null id") << QByteArray(R"({"id":null,"role":"teen"})") << "mascot_onboarding_done_teen_null";
+        QTest::newRow("no id") << QByteArray(R"({"role":"teen"})")
+                               << "mascot_onboarding_done_teen_null";
+        QTest::newRow("null id") << QByteArray(R"({"id":null,"role":"teen"})")
+                                 << "mascot_onboarding_done_teen_null";
     }
 
     void flagKey()
@@ -179,7 +184,8 @@ private Q_SLOTS:
         signIn(R"({"id":1,"role":"parent"})");
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, Navigator::instance()->screenUrl(QStringLiteral("MascotOnboardingScreen")));
+        QQmlComponent component(
+            &engine, Navigator::instance()->screenUrl(QStringLiteral("MascotOnboardingScreen")));
         QQuickWindow window;
         window.resize(800, 600);
         std::unique_ptr<QObject> object(component.create());
@@ -193,10 +199,12 @@ private Q_SLOTS:
         QStringList texts = QuickItems::visibleTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("Знакомство с Вэла")));
         QVERIFY(texts.contains(QStringLiteral("1 / 3")));
-        QVERIFY(texts.contains(QStringLiteral("Здравствуйте! Я Вэла. Помогу вам разобраться в приложении.")));
+        QVERIFY(texts.contains(
+            QStringLiteral("Здравствуйте! Я Вэла. Помогу вам разобраться в приложении.")));
         QVERIFY(texts.contains(QStringLiteral("Далее")));
         QVERIFY(!QuickItems::visibleItems(screen, [](QQuickItem *item) {
-                     return item->property("source").toUrl().toString().endsWith(QStringLiteral("/vela.png"));
+                     return item->property("source").toUrl().toString().endsWith(
+                         QStringLiteral("/vela.png"));
                  }).isEmpty());
 
         auto *pages = screen->findChild<QQuickItem *>(QStringLiteral("OnboardingPages"));

@@ -52,7 +52,8 @@ private Q_SLOTS:
         for (const QByteArray &line : passwords.readAll().split('\n')) {
             const QList<QByteArray> fields = line.split('\t');
             if (fields.size() == 2)
-                m_passwords.insert(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)));
+                m_passwords.insert(QString::fromUtf8(fields.at(0)),
+                                   QString::fromUtf8(fields.at(1)));
         }
         m_installation = std::make_unique<TestInstallation>();
         QVERIFY(ApiConfig::setBaseUrl(m_server->baseUrl()));
@@ -100,8 +101,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("home");
-        QTest::newRow("social worker") << "worker@demo.tivola.ru" << "SocialWorkerShell";
-        QTest::newRow("super administrator") << "admin@demo.tivola.ru" << "SuperAdminShell";
+        QTest::newRow("social worker") << "worker@demo.tivola.ru"
+                                       << "SocialWorkerShell";
+        QTest::newRow("super administrator") << "admin@demo.tivola.ru"
+                                             << "SuperAdminShell";
     }
 
     void staffGoToTheirConsoles()

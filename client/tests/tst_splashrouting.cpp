@@ -5,23 +5,23 @@
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "screens/PartnerSplashScreenModel.h"
+#include "services/AppStatusService.h"
+#include "services/AuthService.h"
 #include "services/ConnectivityService.h"
 #include "services/CredentialStore.h"
 #include "services/OfflineProgressQueue.h"
 #include "services/OnboardingService.h"
-#include "services/AuthService.h"
-#include "services/AppStatusService.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
-
 // How the splash finds the world: the status answer, the network, the stored session and
 // the server's view of it.
-struct World {
+struct World
+{
     FakeAnswer status = FakeAnswer::json(200, QJsonObject{});
     bool online = true;
-    QByteArray storedUser;   // empty: no stored session at all
+    QByteArray storedUser; // empty: no stored session at all
     FakeAnswer me = FakeAnswer::json(401, QJsonObject{{"message", "Сессия истекла"}});
     bool onboardingDone = false;
 };
@@ -53,14 +53,18 @@ private:
         m_backend->on("GET", "/api/app-status", world.status);
         m_backend->on("GET", "/api/auth/me", world.me);
         ConnectivityService::setTargets(
-            {{QStringLiteral("127.0.0.1"), world.online ? m_backend->port() : TestInstallation::closedPort()}});
+            {{QStringLiteral("127.0.0.1"),
+              world.online ? m_backend->port() : TestInstallation::closedPort()}});
         if (!world.online)
-            QVERIFY(ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
+            QVERIFY(ApiConfig::setBaseUrl(
+                QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
         if (!world.storedUser.isEmpty()) {
-            awaitTask(m_installation->credentials().write(QStringLiteral("token"), QStringLiteral("tok")));
+            awaitTask(m_installation->credentials().write(QStringLiteral("token"),
+                                                          QStringLiteral("tok")));
             AppSettings::setText(QStringLiteral("user"), QString::fromUtf8(world.storedUser));
             if (world.onboardingDone) {
-                AuthService::setCurrentUser(QJsonDocument::fromJson(world.storedUser).object(), false);
+                AuthService::setCurrentUser(QJsonDocument::fromJson(world.storedUser).object(),
+                                            false);
                 awaitTask(OnboardingService::markComplete());
                 AuthService::reset();
             }
@@ -131,7 +135,8 @@ private Q_SLOTS:
         w = {};
         w.storedUser = worker;
         w.me = userAnswer(admin);
-        QTest::newRow("super administrator with a worker's role") << w << "SuperAdminShell" << QVariant();
+        QTest::newRow("super administrator with a worker's role")
+            << w << "SuperAdminShell" << QVariant();
 
         w = {};
         w.storedUser = teen;
@@ -155,19 +160,26 @@ private Q_SLOTS:
 
         QCOMPARE(navigator->currentRoute(), expectedRoute);
         QCOMPARE(navigator->depth(), 1);
-        QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")), showDownloads);
+        QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")),
+                 showDownloads);
     }
 
     void gateScreensReceiveTheStatus()
     {
         World world;
-        world.status = FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}});
+        world.status
+            = FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}});
         prepare(world);
         PartnerSplashScreenModel splash;
         splash.setStartDelayMs(0);
-        splash.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        splash.setRouteId(
+            Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
         awaitTask(splash.route());
-        const auto status = Navigator::instance()->stack().last().properties.value("status").value<AppStatusInfo>();
+        const auto status = Navigator::instance()
+                                ->stack()
+                                .last()
+                                .properties.value("status")
+                                .value<AppStatusInfo>();
         QCOMPARE(status.latestVersion, QStringLiteral("2.1"));
     }
 
@@ -184,7 +196,8 @@ private Q_SLOTS:
         });
         PartnerSplashScreenModel splash;
         splash.setStartDelayMs(0);
-        splash.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        splash.setRouteId(
+            Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
         awaitTask(splash.route());
         OfflineProgressQueue::setFlushHandler({});
         QCOMPARE(routesAtFlush, QStringList{QStringLiteral("PartnerSplashScreen")});

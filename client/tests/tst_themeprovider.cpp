@@ -43,19 +43,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("redActive");
 
         QTest::newRow("empty store") << StoredState{} << "default" << false << false << false;
-        QTest::newRow("shop dark without unlock") << StoredState{{"shop_theme_id", "dark_theme"}, {"dark_theme_unlocked", "false"}}
-                                                  << "dark_theme" << true << true << false;
-        QTest::newRow("ocean beats red") << StoredState{{"shop_theme_id", "theme_ocean"}, {"red_theme_unlocked", "true"}, {"red_theme_active", "true"}}
+        QTest::newRow("shop dark without unlock")
+            << StoredState{{"shop_theme_id", "dark_theme"}, {"dark_theme_unlocked", "false"}}
+            << "dark_theme" << true << true << false;
+        QTest::newRow("ocean beats red") << StoredState{{"shop_theme_id", "theme_ocean"},
+                                                        {"red_theme_unlocked", "true"},
+                                                        {"red_theme_active", "true"}}
                                          << "theme_ocean" << false << false << false;
-        QTest::newRow("red active follows unlock") << StoredState{{"red_theme_unlocked", "true"}} << "red" << false
-                                                   << false << true;
-        QTest::newRow("dark flag needs unlock") << StoredState{{"dark_theme", "true"}} << "default" << false << false
-                                                << false;
+        QTest::newRow("red active follows unlock")
+            << StoredState{{"red_theme_unlocked", "true"}} << "red" << false << false << true;
+        QTest::newRow("dark flag needs unlock")
+            << StoredState{{"dark_theme", "true"}} << "default" << false << false << false;
         QTest::newRow("dark flag and unlock beat red")
-            << StoredState{{"dark_theme", "true"}, {"dark_theme_unlocked", "true"}, {"red_theme_unlocked", "true"}}
+            << StoredState{{"dark_theme", "true"},
+                           {"dark_theme_unlocked", "true"},
+                           {"red_theme_unlocked", "true"}}
             << "dark_theme" << true << true << true;
-        QTest::newRow("unknown shop theme") << StoredState{{"shop_theme_id", "theme_neon"}} << "default" << false
-                                            << false << false;
+        QTest::newRow("unknown shop theme")
+            << StoredState{{"shop_theme_id", "theme_neon"}} << "default" << false << false << false;
     }
 
     void startState()
@@ -110,7 +115,8 @@ private Q_SLOTS:
     void clearingTheShopThemeSwitchesRedOff()
     {
         QFETCH(QString, themeId);
-        auto &provider = startWith({{"red_theme_unlocked", "true"}, {"shop_theme_id", "theme_forest"}});
+        auto &provider
+            = startWith({{"red_theme_unlocked", "true"}, {"shop_theme_id", "theme_forest"}});
         provider.applyShopTheme(themeId);
         QCOMPARE(provider.shopThemeId(), QString());
         QVERIFY(!provider.redThemeActive());

@@ -18,14 +18,15 @@ constexpr double appearanceTolerance = 0.05;
 
 bool withinOneUnit(QRgb actual, QRgb expected)
 {
-    return std::abs(qRed(actual) - qRed(expected)) <= 1 && std::abs(qGreen(actual) - qGreen(expected)) <= 1
-           && std::abs(qBlue(actual) - qBlue(expected)) <= 1;
+    return std::abs(qRed(actual) - qRed(expected)) <= 1
+        && std::abs(qGreen(actual) - qGreen(expected)) <= 1
+        && std::abs(qBlue(actual) - qBlue(expected)) <= 1;
 }
 
 QByteArray describe(QRgb actual, QRgb expected)
 {
     return QByteArray("got #") + QByteArray::number(actual & 0xFFFFFF, 16).rightJustified(6, '0')
-           + ", expected #" + QByteArray::number(expected & 0xFFFFFF, 16).rightJustified(6, '0');
+        + ", expected #" + QByteArray::number(expected & 0xFFFFFF, 16).rightJustified(6, '0');
 }
 
 bool touchesGamutEdge(QRgb colour)
@@ -89,7 +90,8 @@ private Q_SLOTS:
         const Cam16 cam = Cam16::fromArgb(argb);
         const Hct hct = Hct::fromArgb(argb);
         QVERIFY2(hueDistance(hct.hue, hue) <= appearanceTolerance, QByteArray::number(hct.hue));
-        QVERIFY2(std::abs(hct.chroma - chroma) <= appearanceTolerance, QByteArray::number(hct.chroma));
+        QVERIFY2(std::abs(hct.chroma - chroma) <= appearanceTolerance,
+                 QByteArray::number(hct.chroma));
         QVERIFY2(std::abs(cam.j - j) <= appearanceTolerance, QByteArray::number(cam.j));
         QVERIFY2(std::abs(hct.tone - tone) <= appearanceTolerance, QByteArray::number(hct.tone));
     }
@@ -114,14 +116,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("tone");
         QTest::addColumn<QRgb>("expected");
 
-        const QList<std::pair<double, QRgb>> purple{
-            {0, 0xFF000000}, {10, 0xFF21005D}, {40, 0xFF6750A4}, {90, 0xFFEADDFF}, {100, 0xFFFFFFFF}};
+        const QList<std::pair<double, QRgb>> purple{{0, 0xFF000000},
+                                                    {10, 0xFF21005D},
+                                                    {40, 0xFF6750A4},
+                                                    {90, 0xFFEADDFF},
+                                                    {100, 0xFFFFFFFF}};
         for (const auto &[tone, expected] : purple)
             QTest::addRow("purple %g", tone) << QRgb(0xFF6750A4) << tone << expected;
 
         const QList<std::pair<double, QRgb>> blue{
-            {0, 0xFF000000},  {10, 0xFF00006E}, {20, 0xFF0001AC}, {30, 0xFF0000EF}, {40, 0xFF343DFF}, {50, 0xFF5A64FF},
-            {60, 0xFF7C84FF}, {70, 0xFF9DA3FF}, {80, 0xFFBEC2FF}, {90, 0xFFE0E0FF}, {95, 0xFFF1EFFF}, {100, 0xFFFFFFFF}};
+            {0, 0xFF000000},  {10, 0xFF00006E}, {20, 0xFF0001AC}, {30, 0xFF0000EF},
+            {40, 0xFF343DFF}, {50, 0xFF5A64FF}, {60, 0xFF7C84FF}, {70, 0xFF9DA3FF},
+            {80, 0xFFBEC2FF}, {90, 0xFFE0E0FF}, {95, 0xFFF1EFFF}, {100, 0xFFFFFFFF}};
         for (const auto &[tone, expected] : blue)
             QTest::addRow("blue %g", tone) << QRgb(0xFF0000FF) << tone << expected;
     }
@@ -162,8 +168,9 @@ private Q_SLOTS:
         for (double tone = 0; tone <= 100; tone += tone < 90 ? 5 : 1) {
             const QRgb colour = palette.tone(tone).rgba();
             const Hct result = Hct::fromArgb(colour);
-            const QByteArray where = "tone " + QByteArray::number(tone) + ": " + QByteArray::number(result.hue) + " / "
-                                     + QByteArray::number(result.chroma) + " / " + QByteArray::number(result.tone);
+            const QByteArray where = "tone " + QByteArray::number(tone) + ": "
+                + QByteArray::number(result.hue) + " / " + QByteArray::number(result.chroma) + " / "
+                + QByteArray::number(result.tone);
             QVERIFY2(std::abs(result.tone - tone) <= 0.5, where);
             QVERIFY2(result.chroma <= chroma + 1.0, where);
             if (result.chroma >= 20.0)
@@ -189,37 +196,38 @@ private Q_SLOTS:
 
         // The error roles are the generated ones: the often quoted #B3261E was picked by hand
         // and does not lie on the hue 25, chroma 84 palette.
-        addSchemeRows("purple", 0xFF6750A4,
-                      {{"primary", &ColourScheme::primary, 0xFF6750A4},
-                       {"onPrimary", &ColourScheme::onPrimary, 0xFFFFFFFF},
-                       {"primaryContainer", &ColourScheme::primaryContainer, 0xFFEADDFF},
-                       {"onPrimaryContainer", &ColourScheme::onPrimaryContainer, 0xFF21005D},
-                       {"secondary", &ColourScheme::secondary, 0xFF625B71},
-                       {"onSecondary", &ColourScheme::onSecondary, 0xFFFFFFFF},
-                       {"secondaryContainer", &ColourScheme::secondaryContainer, 0xFFE8DEF8},
-                       {"onSecondaryContainer", &ColourScheme::onSecondaryContainer, 0xFF1D192B},
-                       {"tertiary", &ColourScheme::tertiary, 0xFF7D5260},
-                       {"onTertiary", &ColourScheme::onTertiary, 0xFFFFFFFF},
-                       {"tertiaryContainer", &ColourScheme::tertiaryContainer, 0xFFFFD8E4},
-                       {"onTertiaryContainer", &ColourScheme::onTertiaryContainer, 0xFF31111D},
-                       {"error", &ColourScheme::error, 0xFFBA1A1A},
-                       {"onError", &ColourScheme::onError, 0xFFFFFFFF},
-                       {"errorContainer", &ColourScheme::errorContainer, 0xFFFFDAD6},
-                       {"onErrorContainer", &ColourScheme::onErrorContainer, 0xFF410002},
-                       {"background", &ColourScheme::background, 0xFFFFFBFE},
-                       {"onBackground", &ColourScheme::onBackground, 0xFF1C1B1F},
-                       {"surface", &ColourScheme::surface, 0xFFFFFBFE},
-                       {"onSurface", &ColourScheme::onSurface, 0xFF1C1B1F},
-                       {"surfaceVariant", &ColourScheme::surfaceVariant, 0xFFE7E0EC},
-                       {"onSurfaceVariant", &ColourScheme::onSurfaceVariant, 0xFF49454F},
-                       {"outline", &ColourScheme::outline, 0xFF79747E},
-                       {"outlineVariant", &ColourScheme::outlineVariant, 0xFFCAC4D0},
-                       {"inverseSurface", &ColourScheme::inverseSurface, 0xFF313033},
-                       {"inverseOnSurface", &ColourScheme::inverseOnSurface, 0xFFF4EFF4},
-                       {"inversePrimary", &ColourScheme::inversePrimary, 0xFFD0BCFF},
-                       {"surfaceContainerLowest", &ColourScheme::surfaceContainerLowest, 0xFFFFFFFF},
-                       {"shadow", &ColourScheme::shadow, 0xFF000000},
-                       {"scrim", &ColourScheme::scrim, 0xFF000000}});
+        addSchemeRows(
+            "purple", 0xFF6750A4,
+            {{"primary", &ColourScheme::primary, 0xFF6750A4},
+             {"onPrimary", &ColourScheme::onPrimary, 0xFFFFFFFF},
+             {"primaryContainer", &ColourScheme::primaryContainer, 0xFFEADDFF},
+             {"onPrimaryContainer", &ColourScheme::onPrimaryContainer, 0xFF21005D},
+             {"secondary", &ColourScheme::secondary, 0xFF625B71},
+             {"onSecondary", &ColourScheme::onSecondary, 0xFFFFFFFF},
+             {"secondaryContainer", &ColourScheme::secondaryContainer, 0xFFE8DEF8},
+             {"onSecondaryContainer", &ColourScheme::onSecondaryContainer, 0xFF1D192B},
+             {"tertiary", &ColourScheme::tertiary, 0xFF7D5260},
+             {"onTertiary", &ColourScheme::onTertiary, 0xFFFFFFFF},
+             {"tertiaryContainer", &ColourScheme::tertiaryContainer, 0xFFFFD8E4},
+             {"onTertiaryContainer", &ColourScheme::onTertiaryContainer, 0xFF31111D},
+             {"error", &ColourScheme::error, 0xFFBA1A1A},
+             {"onError", &ColourScheme::onError, 0xFFFFFFFF},
+             {"errorContainer", &ColourScheme::errorContainer, 0xFFFFDAD6},
+             {"onErrorContainer", &ColourScheme::onErrorContainer, 0xFF410002},
+             {"background", &ColourScheme::background, 0xFFFFFBFE},
+             {"onBackground", &ColourScheme::onBackground, 0xFF1C1B1F},
+             {"surface", &ColourScheme::surface, 0xFFFFFBFE},
+             {"onSurface", &ColourScheme::onSurface, 0xFF1C1B1F},
+             {"surfaceVariant", &ColourScheme::surfaceVariant, 0xFFE7E0EC},
+             {"onSurfaceVariant", &ColourScheme::onSurfaceVariant, 0xFF49454F},
+             {"outline", &ColourScheme::outline, 0xFF79747E},
+             {"outlineVariant", &ColourScheme::outlineVariant, 0xFFCAC4D0},
+             {"inverseSurface", &ColourScheme::inverseSurface, 0xFF313033},
+             {"inverseOnSurface", &ColourScheme::inverseOnSurface, 0xFFF4EFF4},
+             {"inversePrimary", &ColourScheme::inversePrimary, 0xFFD0BCFF},
+             {"surfaceContainerLowest", &ColourScheme::surfaceContainerLowest, 0xFFFFFFFF},
+             {"shadow", &ColourScheme::shadow, 0xFF000000},
+             {"scrim", &ColourScheme::scrim, 0xFF000000}});
 
         // A seed far outside the primary's chroma floor; its surface sits in the last tone before
         // white, where hue cannot be held exactly.
@@ -260,7 +268,8 @@ private Q_SLOTS:
         const Hct seed = Hct::fromArgb(mauve);
         QVERIFY(seed.chroma < 20.0);
 
-        const Hct primary = Hct::fromArgb(ColourScheme::light(QColor::fromRgb(mauve)).primary.rgba());
+        const Hct primary
+            = Hct::fromArgb(ColourScheme::light(QColor::fromRgb(mauve)).primary.rgba());
         QVERIFY2(std::abs(primary.chroma - 48.0) <= 1.0, QByteArray::number(primary.chroma));
         QVERIFY2(hueDistance(primary.hue, seed.hue) <= 2.0, QByteArray::number(primary.hue));
         QVERIFY2(std::abs(primary.tone - 40.0) <= 0.5, QByteArray::number(primary.tone));

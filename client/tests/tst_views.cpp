@@ -93,17 +93,20 @@ private Q_SLOTS:
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), QStringLiteral("PartnerSplashScreen")}});
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("PartnerSplashScreen")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QCOMPARE(window->title(), QStringLiteral("Тивола"));
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("PartnerSplashScreen"));
-        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("Проект «Тивола»")));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
+                        .contains(QStringLiteral("Проект «Тивола»")));
 
         // A route that is not built yet shows its name.
         Navigator::instance()->push(QStringLiteral("SomeFutureScreen"));
-        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem()).contains(QStringLiteral("SomeFutureScreen")));
+        QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
+                        .contains(QStringLiteral("SomeFutureScreen")));
         QVERIFY(Navigator::instance()->pop());
         QVERIFY(!Navigator::instance()->pop());
     }
@@ -111,7 +114,8 @@ private Q_SLOTS:
     void maintenanceScreen()
     {
         AppStatusInfo status = AppStatusInfo::unreachableRecord();
-        const auto screen = create(QStringLiteral("MaintenanceScreen"), {{"status", QVariant::fromValue(status)}});
+        const auto screen = create(QStringLiteral("MaintenanceScreen"),
+                                   {{"status", QVariant::fromValue(status)}});
         QVERIFY(screen);
         const QStringList texts = QuickItems::visibleTexts(screen.get());
         QVERIFY(texts.contains(QStringLiteral("Обновление приложения")));
@@ -125,7 +129,8 @@ private Q_SLOTS:
         status.updateRequired = true;
         status.latestVersion = QStringLiteral("2.0");
         status.changelog = {"1", "2", "3", "4", "5", "6", "7", "8"};
-        const auto screen = create(QStringLiteral("ForceUpdateScreen"), {{"status", QVariant::fromValue(status)}});
+        const auto screen = create(QStringLiteral("ForceUpdateScreen"),
+                                   {{"status", QVariant::fromValue(status)}});
         QVERIFY(screen);
         const QStringList texts = QuickItems::visibleTexts(screen.get());
         QVERIFY(texts.contains(QStringLiteral(
@@ -141,8 +146,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         const QStringList texts = QuickItems::visibleTexts(screen.get());
         for (const char *text : {"Тивола", "Безопасный интернет для подростков и родителей", "Вход",
-                                 "Только почта с доменом .ru, доступ из России", "Email", "Пароль", "anna@mail.ru",
-                                 "Забыли пароль?", "Войти", "Впервые здесь?",
+                                 "Только почта с доменом .ru, доступ из России", "Email", "Пароль",
+                                 "anna@mail.ru", "Забыли пароль?", "Войти", "Впервые здесь?",
                                  "Создайте аккаунт за минуту — подросток или родитель.",
                                  "Продолжить незавершённую регистрацию", "Зарегистрироваться"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
@@ -185,10 +190,13 @@ private Q_SLOTS:
         QCOMPARE(box->property("color").value<QColor>(), theme.input().fill);
         QCOMPARE(field->property("color").value<QColor>(), theme.text().body);
 
-        const auto logos = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/PartnerLogos.qml")), {});
+        const auto logos
+            = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/PartnerLogos.qml")), {});
         QVERIFY(logos);
         QList<QQuickItem *> images = logos->findChildren<QQuickItem *>();
-        images.removeIf([](QQuickItem *item) { return !item->property("source").toUrl().path().contains("/partners/"); });
+        images.removeIf([](QQuickItem *item) {
+            return !item->property("source").toUrl().path().contains("/partners/");
+        });
         QCOMPARE(images.size(), 4);
         for (QQuickItem *image : std::as_const(images)) {
             const QString file = image->property("source").toUrl().fileName();
@@ -225,23 +233,29 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Справка по приложению")));
         QVERIFY(texts.contains(QStringLiteral("Безопасность")));
         QCOMPARE(texts.contains(QStringLiteral("Дневник")), role == QLatin1String("teen"));
-        QCOMPARE(texts.contains(QStringLiteral("Вопросы — Форум")), role == QLatin1String("parent"));
+        QCOMPARE(texts.contains(QStringLiteral("Вопросы — Форум")),
+                 role == QLatin1String("parent"));
     }
 
     void aboutFooterUnderContent()
     {
-        const auto footer = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/about/WithAboutFooter.qml")), {});
+        const auto footer = create(
+            QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/about/WithAboutFooter.qml")), {});
         QVERIFY(footer);
         QVERIFY(QuickItems::visibleTexts(footer.get()).contains(QStringLiteral("О проекте")));
     }
 
     void versionSectionOffline()
     {
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
-        const auto card = create(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/AppVersionSection.qml")), {});
+        ConnectivityService::setTargets(
+            {{QStringLiteral("127.0.0.1"), TestInstallation::closedPort()}});
+        const auto card = create(
+            QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/widgets/AppVersionSection.qml")), {});
         QVERIFY(card);
         QVERIFY(QuickItems::visibleTexts(card.get()).contains(QStringLiteral("Установлена: …")));
-        const QString installed = QStringLiteral("Установлена: %1 (%2)").arg(BuildInfo::versionName()).arg(BuildInfo::buildNumber());
+        const QString installed = QStringLiteral("Установлена: %1 (%2)")
+                                      .arg(BuildInfo::versionName())
+                                      .arg(BuildInfo::buildNumber());
         QTRY_VERIFY(QuickItems::visibleTexts(card.get()).contains(installed));
         const QStringList texts = QuickItems::visibleTexts(card.get());
         QVERIFY(texts.contains(QStringLiteral("Версия приложения")));

@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QTest>
 
-
 class AppStatusTest : public QObject
 {
     Q_OBJECT

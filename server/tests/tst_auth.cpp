@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-
 namespace {
 
 const QString teenEmail = QStringLiteral("teen@tivola.example");
@@ -92,7 +91,8 @@ private Q_SLOTS:
     void everyAttemptIsAudited()
     {
         QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
-        QCOMPARE(m_client->login(QStringLiteral("Nobody@tivola.example"), teenPassword).status, 401);
+        QCOMPARE(m_client->login(QStringLiteral("Nobody@tivola.example"), teenPassword).status,
+                 401);
 
         QSqlQuery audit = m_backend->database().run(
             QStringLiteral("SELECT user_id, email, success, client_ip, device_info, attempted_at "
@@ -132,7 +132,8 @@ private Q_SLOTS:
     void throttleRefusesAfterFiveFailures()
     {
         for (int attempt = 1; attempt <= 5; ++attempt)
-            QCOMPARE(m_client->login(teenEmail, QStringLiteral("guess-%1").arg(attempt)).status, 401);
+            QCOMPARE(m_client->login(teenEmail, QStringLiteral("guess-%1").arg(attempt)).status,
+                     401);
 
         // Refused even with the right password, and without saying whether it was right.
         const HttpResult refused = m_client->login(teenEmail, teenPassword);
@@ -145,9 +146,8 @@ private Q_SLOTS:
         QVERIFY(wait.captured(1).toInt() >= 1 && wait.captured(1).toInt() <= 30);
 
         // Once the wait is over, a success clears the count.
-        m_backend->database().run(
-            QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
-            {storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
+        m_backend->database().run(QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
+                                  {storedTime(QDateTime::currentDateTimeUtc().addSecs(-1))});
         QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
         QCOMPARE(m_client->login(teenEmail, QStringLiteral("typo")).status, 401);
         QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);

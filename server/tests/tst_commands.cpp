@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class CommandsTest : public QObject
 {
     Q_OBJECT
@@ -105,9 +104,9 @@ private Q_SLOTS:
         QStringList tokens;
         {
             const Database database(databasePath());
-            const qint64 id = *UserStore(database).create(
-                {QStringLiteral("teen@example.org"), Passwords::hash(QStringLiteral("pw")),
-                 Role::Teen, QStringLiteral("Имя")});
+            const qint64 id = *UserStore(database).create({QStringLiteral("teen@example.org"),
+                                                           Passwords::hash(QStringLiteral("pw")),
+                                                           Role::Teen, QStringLiteral("Имя")});
             for (int i = 0; i < 2; ++i)
                 tokens.append(SessionStore(database).open(id, std::chrono::hours(1)));
         }
@@ -146,8 +145,7 @@ private Q_SLOTS:
         QVERIFY(badKey.errors.contains(QStringLiteral("Неизвестная настройка «colour»")));
 
         const Database database(databasePath());
-        QCOMPARE(AppSettings(database).stored(),
-                 (QJsonObject{{QStringLiteral("min_build"), 5}}));
+        QCOMPARE(AppSettings(database).stored(), (QJsonObject{{QStringLiteral("min_build"), 5}}));
     }
 
     void seedCreatesDemoAccountsOnce()

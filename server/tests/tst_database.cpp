@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class DatabaseTest : public QObject
 {
     Q_OBJECT
@@ -55,8 +54,7 @@ private Q_SLOTS:
     {
         {
             const Database database(path());
-            database.run(
-                QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion() + 1));
+            database.run(QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion() + 1));
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, Database{path()});
     }

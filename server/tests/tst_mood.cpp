@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 class MoodTest : public QObject
 {
     Q_OBJECT
@@ -16,9 +15,10 @@ private Q_SLOTS:
         TestBackend backend;
         HttpClient client(backend.port());
         const QString password = QStringLiteral("pw");
-        const QString teen = backend.openSession(backend.addUser(QStringLiteral("t@x.example"), Role::Teen, password));
-        const QString parent =
-            backend.openSession(backend.addUser(QStringLiteral("p@x.example"), Role::Parent, password));
+        const QString teen = backend.openSession(
+            backend.addUser(QStringLiteral("t@x.example"), Role::Teen, password));
+        const QString parent = backend.openSession(
+            backend.addUser(QStringLiteral("p@x.example"), Role::Parent, password));
         const QString path = QStringLiteral("/api/mood/wellness-prompt");
 
         const HttpResult asTeen = client.get(path, HttpClient::bearer(teen));

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 class RegistrationTest : public QObject
 {
     Q_OBJECT
@@ -24,8 +23,8 @@ private Q_SLOTS:
             << QByteArray(R"({"email":" Teen@Mail.RU "})") << 200 << none;
         QTest::newRow("token") << QByteArray(R"({"pending_token":"abc"})") << 200 << none;
         QTest::newRow("neither") << QByteArray("{}") << 422 << noEmail;
-        QTest::newRow("only blanks") << QByteArray(R"({"email":"  ","pending_token":" "})") << 422
-                                     << noEmail;
+        QTest::newRow("only blanks")
+            << QByteArray(R"({"email":"  ","pending_token":" "})") << 422 << noEmail;
     }
 
     void statusOfAPendingRegistration()
@@ -37,8 +36,8 @@ private Q_SLOTS:
         backend.addUser(QStringLiteral("teen@mail.ru"), Role::Teen, QStringLiteral("Pass-1234"));
         HttpClient client(backend.port());
 
-        const HttpResult result
-            = client.send(QByteArrayLiteral("POST"), QStringLiteral("/api/auth/register-free/status"), body);
+        const HttpResult result = client.send(
+            QByteArrayLiteral("POST"), QStringLiteral("/api/auth/register-free/status"), body);
         QCOMPARE(result.status, status);
         QCOMPARE(result.json(), answer);
     }

@@ -19,38 +19,33 @@ class RoutingTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_backend = std::make_unique<TestBackend>(
-            ConnectionLimits{}, [this](Router &router) {
-                const auto reached = [this](const ApiRequest &request) -> HandlerResult {
-                    ++m_handlerRuns;
-                    return ApiResponse::json(
-                        {{QStringLiteral("body"), request.body},
-                         {QStringLiteral("id"),
-                          request.pathParameters.value(QStringLiteral("id"))}});
-                };
-                router.add(Method::Get, QStringLiteral("/api/test/teen"), Access::Teen, reached);
-                router.add(Method::Get, QStringLiteral("/api/test/parent"), Access::Parent,
-                           reached);
-                router.add(Method::Get, QStringLiteral("/api/test/staff"), Access::Staff, reached);
-                router.add(Method::Get, QStringLiteral("/api/test/super"), Access::SuperAdmin,
-                           reached);
-                router.add(Method::Get, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
-                           reached);
-                router.add(Method::Put, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
-                           reached);
-                router.add(Method::Delete, QStringLiteral("/api/test/items/<id>"),
-                           Access::Anonymous, reached);
-                router.add(Method::Get, QStringLiteral("/api/test/throws"), Access::Anonymous,
-                           [](const ApiRequest &) -> HandlerResult {
-                               throw std::runtime_error("secret detail");
-                           });
-                router.add(Method::Get, QStringLiteral("/api/test/throws-later"), Access::Anonymous,
-                           [](const ApiRequest &) -> HandlerResult {
-                               return QtConcurrent::run([]() -> ApiResponse {
-                                   throw std::runtime_error("secret detail");
-                               });
-                           });
-            });
+        m_backend = std::make_unique<TestBackend>(ConnectionLimits{}, [this](Router &router) {
+            const auto reached = [this](const ApiRequest &request) -> HandlerResult {
+                ++m_handlerRuns;
+                return ApiResponse::json(
+                    {{QStringLiteral("body"), request.body},
+                     {QStringLiteral("id"), request.pathParameters.value(QStringLiteral("id"))}});
+            };
+            router.add(Method::Get, QStringLiteral("/api/test/teen"), Access::Teen, reached);
+            router.add(Method::Get, QStringLiteral("/api/test/parent"), Access::Parent, reached);
+            router.add(Method::Get, QStringLiteral("/api/test/staff"), Access::Staff, reached);
+            router.add(Method::Get, QStringLiteral("/api/test/super"), Access::SuperAdmin, reached);
+            router.add(Method::Get, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+                       reached);
+            router.add(Method::Put, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+                       reached);
+            router.add(Method::Delete, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+                       reached);
+            router.add(Method::Get, QStringLiteral("/api/test/throws"), Access::Anonymous,
+                       [](const ApiRequest &) -> HandlerResult {
+                           throw std::runtime_error("secret detail");
+                       });
+            router.add(Method::Get, QStringLiteral("/api/test/throws-later"), Access::Anonymous,
+                       [](const ApiRequest &) -> HandlerResult {
+                           return QtConcurrent::run(
+                               []() -> ApiResponse { throw std::runtime_error("secret detail"); });
+                       });
+        });
         const QString password = QStringLiteral("pw");
         const auto tokenFor = [&](const QString &email, Role role, bool superAdmin) {
             return m_backend->openSession(m_backend->addUser(email, role, password, superAdmin));

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-
 namespace {
 
 constexpr int replyWaitMs = 10'000;
 
-struct Outcome {
+struct Outcome
+{
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0;
     QByteArray body;
@@ -30,21 +30,23 @@ Outcome outcomeOf(QNetworkReply *replyPointer)
     Outcome outcome;
     outcome.error = reply->error();
     outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())  // a reply aborted on its time limit is closed
+    if (reply->isOpen()) // a reply aborted on its time limit is closed
         outcome.body = reply->readAll();
     if (reply->hasRawHeader("Content-Type"))
         outcome.contentType = reply->rawHeader("Content-Type");
     return outcome;
 }
 
-struct RawAnswer {
+struct RawAnswer
+{
     int status = 0;
-    QMap<QByteArray, QByteArray> headers;  // names in lower case
+    QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
 
 // Speaks HTTP by hand, to see what goes over one connection.
-class RawClient {
+class RawClient
+{
 public:
     explicit RawClient(quint16 port) { m_socket.connectToHost(QHostAddress::LocalHost, port); }
 
@@ -64,7 +66,8 @@ public:
 
     bool waitClosed()
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, replyWaitMs);
+        return QTest::qWaitFor(
+            [&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, replyWaitMs);
     }
 
 private:
@@ -80,7 +83,8 @@ private:
             answer.status = statusLine.split(' ').value(1).toInt();
         for (const QByteArray &line : std::as_const(lines)) {
             const qsizetype colon = line.indexOf(':');
-            answer.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            answer.headers.insert(line.left(colon).trimmed().toLower(),
+                                  line.mid(colon + 1).trimmed());
         }
         const qsizetype length = toHead ? 0 : answer.headers.value("content-length").toLongLong();
         if (m_received.size() < headEnd + 4 + length)
@@ -96,7 +100,8 @@ private:
 
 } // namespace
 
-class TestFakeBackend : public QObject {
+class TestFakeBackend : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -131,16 +136,18 @@ void TestFakeBackend::answersAsScripted_data()
     QTest::addColumn<std::optional<QByteArray>>("contentType");
 
     QTest::newRow("json object") << FakeAnswer::json(201, QJsonObject{{"name", "Аня"}}) << 201
-                                 << QByteArray(R"({"name":"Аня"})") << std::optional<QByteArray>("application/json");
+                                 << QByteArray(R"({"name":"Аня"})")
+                                 << std::optional<QByteArray>("application/json");
     QTest::newRow("json null") << FakeAnswer::json(200, QJsonValue()) << 200 << QByteArray("null")
                                << std::optional<QByteArray>("application/json");
-    QTest::newRow("html page") << FakeAnswer::html(502, "<html><body>Bad gateway</body></html>") << 502
-                               << QByteArray("<html><body>Bad gateway</body></html>")
+    QTest::newRow("html page") << FakeAnswer::html(502, "<html><body>Bad gateway</body></html>")
+                               << 502 << QByteArray("<html><body>Bad gateway</body></html>")
                                << std::optional<QByteArray>("text/html; charset=utf-8");
-    QTest::newRow("no content type") << FakeAnswer::text(200, "plain", {}) << 200 << QByteArray("plain")
-                                     << std::optional<QByteArray>();
-    QTest::newRow("headers as given") << FakeAnswer{200, {{"content-type", "application/json; oops"}}, "{"} << 200
-                                      << QByteArray("{") << std::optional<QByteArray>("application/json; oops");
+    QTest::newRow("no content type") << FakeAnswer::text(200, "plain", {}) << 200
+                                     << QByteArray("plain") << std::optional<QByteArray>();
+    QTest::newRow("headers as given")
+        << FakeAnswer{200, {{"content-type", "application/json; oops"}}, "{"} << 200
+        << QByteArray("{") << std::optional<QByteArray>("application/json; oops");
 }
 
 void TestFakeBackend::answersAsScripted()
@@ -162,11 +169,13 @@ void TestFakeBackend::matchesMethodAndExactTarget()
     backend.on("GET", "/api/mood/history?limit=365", FakeAnswer::text(200, "first"));
     backend.on("GET", "/api/mood/history?limit=365", FakeAnswer::text(200, "replaced"));
 
-    QCOMPARE(outcomeOf(send("GET", backend.baseUrl() + "/mood/history?limit=365")).body, "replaced");
+    QCOMPARE(outcomeOf(send("GET", backend.baseUrl() + "/mood/history?limit=365")).body,
+             "replaced");
 
     const Outcome withoutQuery = outcomeOf(send("GET", backend.baseUrl() + "/mood/history"));
     QCOMPARE(withoutQuery.status, 404);
-    QCOMPARE(QJsonDocument::fromJson(withoutQuery.body)["message"].toString(), "not scripted: GET /api/mood/history");
+    QCOMPARE(QJsonDocument::fromJson(withoutQuery.body)["message"].toString(),
+             "not scripted: GET /api/mood/history");
 
     QCOMPARE(outcomeOf(send("POST", backend.baseUrl() + "/mood/history?limit=365")).status, 404);
 }
@@ -174,13 +183,15 @@ void TestFakeBackend::matchesMethodAndExactTarget()
 void TestFakeBackend::sequenceRepeatsItsLastAnswer()
 {
     FakeBackend backend;
-    backend.onSequence("GET", "/api/status", {FakeAnswer::text(503, "busy"), FakeAnswer::text(200, "one"),
-                                              FakeAnswer::text(200, "two")});
+    backend.onSequence("GET", "/api/status",
+                       {FakeAnswer::text(503, "busy"), FakeAnswer::text(200, "one"),
+                        FakeAnswer::text(200, "two")});
 
     QStringList seen;
     for (int call = 0; call < 4; ++call) {
         const Outcome outcome = outcomeOf(send("GET", backend.baseUrl() + "/status"));
-        seen.append(QStringLiteral("%1 %2").arg(outcome.status).arg(QString::fromUtf8(outcome.body)));
+        seen.append(
+            QStringLiteral("%1 %2").arg(outcome.status).arg(QString::fromUtf8(outcome.body)));
     }
     QCOMPARE(seen, QStringList({"503 busy", "200 one", "200 two", "200 two"}));
 
@@ -276,7 +287,8 @@ void TestFakeBackend::answersOneRequestAtATimeInArrivalOrder()
     RawClient client(backend.port());
     client.send("POST /api/slow HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello");
     QVERIFY(backend.waitForRequests(1));
-    client.send("GET /api/fast HTTP/1.1\r\nHost: x\r\n\r\nGET /api/fast HTTP/1.1\r\nHost: x\r\n\r\n");
+    client.send(
+        "GET /api/fast HTTP/1.1\r\nHost: x\r\n\r\nGET /api/fast HTTP/1.1\r\nHost: x\r\n\r\n");
     QStringList bodies;
     for (int answer = 0; answer < 3; ++answer)
         bodies.append(QString::fromUtf8(client.nextAnswer().value_or(RawAnswer{}).body));
@@ -294,10 +306,11 @@ void TestFakeBackend::closesConnectionWhenAsked_data()
     QTest::addColumn<bool>("keepsOpen");
 
     QTest::newRow("HTTP/1.1") << QByteArray("GET /api/x HTTP/1.1\r\nHost: x\r\n\r\n") << true;
-    QTest::newRow("HTTP/1.1 close") << QByteArray("GET /api/x HTTP/1.1\r\nConnection: Close\r\n\r\n") << false;
+    QTest::newRow("HTTP/1.1 close")
+        << QByteArray("GET /api/x HTTP/1.1\r\nConnection: Close\r\n\r\n") << false;
     QTest::newRow("HTTP/1.0") << QByteArray("GET /api/x HTTP/1.0\r\n\r\n") << false;
-    QTest::newRow("HTTP/1.0 keep-alive") << QByteArray("GET /api/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
-                                         << true;
+    QTest::newRow("HTTP/1.0 keep-alive")
+        << QByteArray("GET /api/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n") << true;
 }
 
 void TestFakeBackend::closesConnectionWhenAsked()
@@ -327,11 +340,13 @@ void TestFakeBackend::refusesRequestsItCannotFrame_data()
     QTest::addColumn<int>("status");
 
     QTest::newRow("no version") << QByteArray("GET /api/x\r\n\r\n") << 400;
-    QTest::newRow("header without colon") << QByteArray("GET /api/x HTTP/1.1\r\nHost\r\n\r\n") << 400;
-    QTest::newRow("negative length") << QByteArray("POST /api/x HTTP/1.1\r\nContent-Length: -3\r\n\r\n") << 400;
-    QTest::newRow("chunked body") << QByteArray("POST /api/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                                "5\r\nhello\r\n0\r\n\r\n")
-                                  << 501;
+    QTest::newRow("header without colon")
+        << QByteArray("GET /api/x HTTP/1.1\r\nHost\r\n\r\n") << 400;
+    QTest::newRow("negative length")
+        << QByteArray("POST /api/x HTTP/1.1\r\nContent-Length: -3\r\n\r\n") << 400;
+    QTest::newRow("chunked body") << QByteArray(
+        "POST /api/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n0\r\n\r\n") << 501;
 }
 
 void TestFakeBackend::refusesRequestsItCannotFrame()

@@ -17,8 +17,7 @@ class AppDateFormat : public QObject
 public:
     explicit AppDateFormat(QObject *parent = nullptr)
         : QObject(parent)
-    {
-    }
+    {}
 
     static std::optional<QDateTime> parse(const QString &text);
 

@@ -14,14 +14,20 @@ const QString moduleRoot = QStringLiteral("qrc:/qt/qml/Tivola/");
 const QHash<QString, QString> &screenFiles()
 {
     static const QHash<QString, QString> files{
-        {QStringLiteral("PartnerSplashScreen"), QStringLiteral("src/screens/PartnerSplashScreen.qml")},
-        {QStringLiteral("MaintenanceScreen"), QStringLiteral("src/screens/system/MaintenanceScreen.qml")},
-        {QStringLiteral("ForceUpdateScreen"), QStringLiteral("src/screens/system/ForceUpdateScreen.qml")},
-        {QStringLiteral("MascotOnboardingScreen"), QStringLiteral("src/screens/onboarding/MascotOnboardingScreen.qml")},
-        {QStringLiteral("OfflineModeScreen"), QStringLiteral("src/screens/system/OfflineModeScreen.qml")},
+        {QStringLiteral("PartnerSplashScreen"),
+         QStringLiteral("src/screens/PartnerSplashScreen.qml")},
+        {QStringLiteral("MaintenanceScreen"),
+         QStringLiteral("src/screens/system/MaintenanceScreen.qml")},
+        {QStringLiteral("ForceUpdateScreen"),
+         QStringLiteral("src/screens/system/ForceUpdateScreen.qml")},
+        {QStringLiteral("MascotOnboardingScreen"),
+         QStringLiteral("src/screens/onboarding/MascotOnboardingScreen.qml")},
+        {QStringLiteral("OfflineModeScreen"),
+         QStringLiteral("src/screens/system/OfflineModeScreen.qml")},
         {QStringLiteral("MainShell"), QStringLiteral("src/screens/main_shell/MainShell.qml")},
         {QStringLiteral("LoginScreen"), QStringLiteral("src/screens/auth/LoginScreen.qml")},
-        {QStringLiteral("AboutProjectScreen"), QStringLiteral("src/screens/about/AboutProjectScreen.qml")},
+        {QStringLiteral("AboutProjectScreen"),
+         QStringLiteral("src/screens/about/AboutProjectScreen.qml")},
         {QStringLiteral("AppHelpScreen"), QStringLiteral("src/screens/help/AppHelpScreen.qml")},
     };
     return files;
@@ -31,8 +37,7 @@ const QHash<QString, QString> &screenFiles()
 
 Navigator::Navigator(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 Navigator *Navigator::instance()
 {
@@ -114,7 +119,8 @@ bool Navigator::pop()
 
 bool Navigator::isShown(quint64 routeId) const
 {
-    return std::any_of(m_stack.cbegin(), m_stack.cend(), [routeId](const Route &r) { return r.id == routeId; });
+    return std::any_of(m_stack.cbegin(), m_stack.cend(),
+                       [routeId](const Route &r) { return r.id == routeId; });
 }
 
 // The navigator lives as long as the program, so resuming on `this` is safe.

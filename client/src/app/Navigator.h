@@ -22,7 +22,8 @@ class Navigator : public QObject
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
 
 public:
-    struct Route {
+    struct Route
+    {
         quint64 id = 0;
         QString name;
         QVariantMap properties;
@@ -52,7 +53,8 @@ public:
     Q_INVOKABLE QUrl screenUrl(const QString &name) const;
     static bool hasScreen(const QString &name);
 
-    Q_INVOKABLE void showMessage(const QString &text, const QColor &color = QColor(0x3D405B), int durationMs = 3000);
+    Q_INVOKABLE void showMessage(const QString &text, const QColor &color = QColor(0x3D405B),
+                                 int durationMs = 3000);
 
     // Opens the dialog drawn by `url` over whatever is shown; completes with its answer.
     QCoro::Task<QVariant> showDialog(QUrl url, QVariantMap properties = {});

@@ -13,7 +13,8 @@ QCoro::Task<> PostAuthNavigator::open(const ScreenModel *caller)
     const bool done = co_await OnboardingService::isComplete();
     if (caller && (!screen || !screen->isShown()))
         co_return;
-    Navigator::instance()->clearAndShow(done ? QStringLiteral("MainShell") : QStringLiteral("MascotOnboardingScreen"));
+    Navigator::instance()->clearAndShow(done ? QStringLiteral("MainShell")
+                                             : QStringLiteral("MascotOnboardingScreen"));
 }
 
 QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)

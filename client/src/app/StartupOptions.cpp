@@ -14,27 +14,31 @@
 std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments, QString *error)
 {
     QCommandLineParser parser;
-    const QCommandLineOption apiOption(QStringLiteral("api-base-url"), QStringLiteral("Адрес сервера (…/api)"),
+    const QCommandLineOption apiOption(QStringLiteral("api-base-url"),
+                                       QStringLiteral("Адрес сервера (…/api)"),
                                        QStringLiteral("url"));
     const QCommandLineOption probeOption(QStringLiteral("connectivity-probe"),
                                          QStringLiteral("Цели проверки сети: host:port;host:port"),
                                          QStringLiteral("targets"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings-file"), QStringLiteral("Файл настроек"),
-                                            QStringLiteral("path"));
+    const QCommandLineOption settingsOption(
+        QStringLiteral("settings-file"), QStringLiteral("Файл настроек"), QStringLiteral("path"));
     const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Первый экран"),
                                          QStringLiteral("name"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-                                              QStringLiteral("Сохранить снимок окна и выйти"), QStringLiteral("png"));
+                                              QStringLiteral("Сохранить снимок окна и выйти"),
+                                              QStringLiteral("png"));
     const QCommandLineOption delayOption(QStringLiteral("screenshot-delay"),
                                          QStringLiteral("Через сколько миллисекунд сделать снимок"),
                                          QStringLiteral("ms"));
-    const QCommandLineOption sizeOption(QStringLiteral("window-size"), QStringLiteral("Размер окна, например 1280x800"),
+    const QCommandLineOption sizeOption(QStringLiteral("window-size"),
+                                        QStringLiteral("Размер окна, например 1280x800"),
                                         QStringLiteral("WxH"));
     const QCommandLineOption signInOption(
-        QStringLiteral("sign-in"), QStringLiteral("Войти под этим e-mail; пароль — одной строкой на стандартном вводе"),
+        QStringLiteral("sign-in"),
+        QStringLiteral("Войти под этим e-mail; пароль — одной строкой на стандартном вводе"),
         QStringLiteral("email"));
-    parser.addOptions(
-        {apiOption, probeOption, settingsOption, routeOption, sizeOption, screenshotOption, delayOption, signInOption});
+    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, sizeOption,
+                       screenshotOption, delayOption, signInOption});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -66,15 +70,18 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
         bool heightOk = false;
         if (parts.size() == 2)
             options.windowSize = QSize(parts.at(0).toInt(&widthOk), parts.at(1).toInt(&heightOk));
-        if (!widthOk || !heightOk || options.windowSize.width() < 200 || options.windowSize.height() < 200) {
+        if (!widthOk || !heightOk || options.windowSize.width() < 200
+            || options.windowSize.height() < 200) {
             *error = QStringLiteral("Размер окна указывается как ШИРИНАxВЫСОТА, например 1280x800");
             return std::nullopt;
         }
     }
     if (!options.apiBaseUrl.isEmpty() && !ApiConfig::isAcceptable(options.apiBaseUrl)) {
-        *error = QStringLiteral("Адрес сервера должен начинаться с https:// (http:// допустим только для этого "
-                                "компьютера): %1")
-                     .arg(options.apiBaseUrl);
+        *error
+            = QStringLiteral(
+                  "Адрес сервера должен начинаться с https:// (http:// допустим только для этого "
+                  "компьютера): %1")
+                  .arg(options.apiBaseUrl);
         return std::nullopt;
     }
     QList<ConnectivityService::Target> targets;

@@ -10,7 +10,8 @@
 // What the command line may change for one run: a local server's address, the
 // connectivity probe's targets, a separate settings file, and screenshots for review, also of
 // a signed-in user's screens.
-struct StartupOptions {
+struct StartupOptions
+{
     QString apiBaseUrl;
     QString connectivityProbes;
     QString settingsFile;

@@ -17,8 +17,7 @@ const QString darkThemeId = QStringLiteral("dark_theme");
 
 ThemeProvider::ThemeProvider(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 ThemeProvider *ThemeProvider::instance()
 {

@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     }
     options->apply();
     // Read before anything slow happens, so whatever pipes the password in is not kept waiting.
-    const QString signInPassword = options->signInEmail.isEmpty() ? QString() : StartupOptions::readPasswordLine();
+    const QString signInPassword
+        = options->signInEmail.isEmpty() ? QString() : StartupOptions::readPasswordLine();
 
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));

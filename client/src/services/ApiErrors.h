@@ -10,11 +10,10 @@ class ApiException : public std::exception
 {
 public:
     ApiException(QString message, int statusCode)
-        : m_message(std::move(message))
-        , m_statusCode(statusCode)
-        , m_what(m_message.toUtf8())
-    {
-    }
+        : m_message(std::move(message)),
+          m_statusCode(statusCode),
+          m_what(m_message.toUtf8())
+    {}
 
     const QString &message() const { return m_message; }
     int statusCode() const { return m_statusCode; }
@@ -34,11 +33,10 @@ public:
     enum class Kind { Connection, TimedOut };
 
     TransportError(Kind kind, QString detail)
-        : m_kind(kind)
-        , m_detail(std::move(detail))
-        , m_what(m_detail.toUtf8())
-    {
-    }
+        : m_kind(kind),
+          m_detail(std::move(detail)),
+          m_what(m_detail.toUtf8())
+    {}
 
     Kind kind() const { return m_kind; }
     bool timedOut() const { return m_kind == Kind::TimedOut; }

@@ -22,7 +22,8 @@ const QString tokenKey = QStringLiteral("token");
 const QString clientIdKey = QStringLiteral("client_id");
 const QString genericError = QStringLiteral("Произошла ошибка");
 
-struct State {
+struct State
+{
     std::optional<QString> token;
     std::optional<QString> clientId;
     std::unique_ptr<CredentialStore> credentials;
@@ -96,7 +97,8 @@ QByteArray deviceJson()
     for (const char *key : {"client_id", "platform", "os_version", "locale"}) {
         if (text.size() > 1)
             text += ',';
-        text += '"' + QByteArray(key) + "\":" + jsonText(device.value(QLatin1String(key)).toString());
+        text += '"' + QByteArray(key)
+            + "\":" + jsonText(device.value(QLatin1String(key)).toString());
     }
     return text + '}';
 }
@@ -169,7 +171,8 @@ QCoro::Task<> ApiService::init()
 QCoro::Task<QString> ApiService::clientId()
 {
     if (state().clientId)
-        co_return QString(*state().clientId); // a copy: QCoro moves from an lvalue handed to co_return
+        co_return QString(
+            *state().clientId); // a copy: QCoro moves from an lvalue handed to co_return
     QString id = AppSettings::text(clientIdKey);
     if (id.isEmpty()) {
         id = QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral("-windows");
@@ -227,7 +230,8 @@ QJsonObject ApiService::handleResponse(const RawResponse &response)
         }
         QJsonValue value;
         if (!Json::parseValue(text.toUtf8(), &value))
-            throw ApiException(QStringLiteral("Не удалось обработать ответ сервера"), response.status);
+            throw ApiException(QStringLiteral("Не удалось обработать ответ сервера"),
+                               response.status);
         result = value.isObject() ? value.toObject() : QJsonObject{{QStringLiteral("raw"), value}};
     }
     if (response.status < 400)
@@ -281,7 +285,8 @@ QCoro::Task<RawResponse> ApiService::download(const QString &path)
         const QString text = utf8.decode(response.body);
         QJsonValue value;
         if (utf8.hasError() || !Json::parseValue(text.toUtf8(), &value))
-            throw ApiException(QStringLiteral("Произошла ошибка (%1)").arg(response.status), response.status);
+            throw ApiException(QStringLiteral("Произошла ошибка (%1)").arg(response.status),
+                               response.status);
         if (value.isObject())
             details = value.toObject();
     }

@@ -15,7 +15,8 @@ class CredentialStore;
 class QNetworkAccessManager;
 
 // The raw answer of a file download.
-struct RawResponse {
+struct RawResponse
+{
     int status = 0;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
@@ -39,7 +40,8 @@ public:
     static QCoro::Task<QJsonObject> get(const QString &path);
     static QCoro::Task<QJsonObject> post(const QString &path, const QJsonObject &body);
     static QCoro::Task<QJsonObject> put(const QString &path, const QJsonObject &body);
-    static QCoro::Task<QJsonObject> del(const QString &path, std::optional<QJsonObject> body = std::nullopt);
+    static QCoro::Task<QJsonObject> del(const QString &path,
+                                        std::optional<QJsonObject> body = std::nullopt);
     static QCoro::Task<RawResponse> download(const QString &path);
 
     static QCoro::Task<> setToken(const QString &token);

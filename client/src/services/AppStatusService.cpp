@@ -11,12 +11,13 @@
 
 using namespace std::chrono_literals;
 
-const QString AppStatusInfo::defaultMaintenanceMessage =
-    QStringLiteral("Приложение обновляется, будет доступно в течение 24 часов");
+const QString AppStatusInfo::defaultMaintenanceMessage
+    = QStringLiteral("Приложение обновляется, будет доступно в течение 24 часов");
 
 namespace {
 
-struct Cache {
+struct Cache
+{
     std::optional<AppStatusInfo> record;
     QDateTime madeAt;
 };
@@ -87,8 +88,8 @@ AppStatusInfo AppStatusInfo::unreachableRecord()
     return record;
 }
 
-std::optional<AppStatusInfo> AppStatusInfo::fromAnswer(const QJsonObject &answer, const QString &versionName,
-                                                       int buildNumber)
+std::optional<AppStatusInfo> AppStatusInfo::fromAnswer(const QJsonObject &answer,
+                                                       const QString &versionName, int buildNumber)
 {
     AppStatusInfo record;
     record.latestVersion = versionName;
@@ -122,7 +123,8 @@ void AppStatusService::dropCache()
 QCoro::Task<AppStatusInfo> AppStatusService::evaluate()
 {
     if (cache().record && cache().madeAt.secsTo(Clock::now()) < cacheSeconds)
-        co_return AppStatusInfo(*cache().record); // a copy: QCoro moves from an lvalue handed to co_return
+        co_return AppStatusInfo(
+            *cache().record); // a copy: QCoro moves from an lvalue handed to co_return
 
     const bool online = co_await ConnectivityService::hasInternet();
     if (!online)

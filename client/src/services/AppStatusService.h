@@ -39,8 +39,8 @@ public:
 
     // Builds the record from a status answer; fields of the wrong type make it fail
     // (std::nullopt), absent ones take their defaults.
-    static std::optional<AppStatusInfo> fromAnswer(const QJsonObject &answer, const QString &versionName,
-                                                   int buildNumber);
+    static std::optional<AppStatusInfo> fromAnswer(const QJsonObject &answer,
+                                                   const QString &versionName, int buildNumber);
 
     bool operator==(const AppStatusInfo &) const = default;
 };

@@ -13,7 +13,8 @@ namespace {
 
 const QString userKey = QStringLiteral("user");
 
-struct State {
+struct State
+{
     std::optional<QJsonObject> user;
     QString superAdminEmail = QString::fromUtf8(Deployment::superAdminEmail).trimmed().toLower();
 };
@@ -58,7 +59,8 @@ void AuthService::setCurrentUser(const QJsonObject &user, bool persist)
 
 QString AuthService::role()
 {
-    const QString value = state().user ? Json::textOr(*state().user, QStringLiteral("role")) : QString();
+    const QString value
+        = state().user ? Json::textOr(*state().user, QStringLiteral("role")) : QString();
     return value.isEmpty() ? QStringLiteral("teen") : value;
 }
 
@@ -90,8 +92,8 @@ bool AuthService::isSuperAdmin()
 bool AuthService::isModerator()
 {
     const QString r = role();
-    return r == QLatin1String("moderator") || r == QLatin1String("admin") || r == QLatin1String("social_worker")
-        || isSuperAdmin();
+    return r == QLatin1String("moderator") || r == QLatin1String("admin")
+        || r == QLatin1String("social_worker") || isSuperAdmin();
 }
 
 bool AuthService::isForumPermanentlyBanned()
@@ -136,7 +138,8 @@ QCoro::Task<> AuthService::saveSession(const QJsonObject &answer)
 
 QCoro::Task<QJsonObject> AuthService::login(const QString &login, const QString &password)
 {
-    const QJsonObject body{{QStringLiteral("login"), normalisedEmail(login)}, {QStringLiteral("password"), password}};
+    const QJsonObject body{{QStringLiteral("login"), normalisedEmail(login)},
+                           {QStringLiteral("password"), password}};
     const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/login"), body);
     co_await saveSession(answer);
     // A copy: QCoro moves from any non-const lvalue given to co_return, which would empty the record.
@@ -229,16 +232,20 @@ QJsonObject emailAndPendingToken(const QString &email, const QString &pendingTok
 
 } // namespace
 
-QCoro::Task<QJsonObject> AuthService::registrationStatus(const QString &email, const QString &pendingToken)
+QCoro::Task<QJsonObject> AuthService::registrationStatus(const QString &email,
+                                                         const QString &pendingToken)
 {
     co_return co_await ApiService::post(QStringLiteral("/auth/register-free/status"),
                                         emailAndPendingToken(email, pendingToken));
 }
 
-QCoro::Task<QJsonObject> AuthService::confirmRegistration(const QString &pendingToken, const QString &teenCode)
+QCoro::Task<QJsonObject> AuthService::confirmRegistration(const QString &pendingToken,
+                                                          const QString &teenCode)
 {
-    const QJsonObject body{{QStringLiteral("pending_token"), pendingToken.trimmed()}, {QStringLiteral("teen_code"), teenCode.trimmed()}};
-    const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/register-free/confirm"), body);
+    const QJsonObject body{{QStringLiteral("pending_token"), pendingToken.trimmed()},
+                           {QStringLiteral("teen_code"), teenCode.trimmed()}};
+    const QJsonObject answer
+        = co_await ApiService::post(QStringLiteral("/auth/register-free/confirm"), body);
     RegistrationSession::clear();
     co_await saveSession(answer);
     // A copy: QCoro moves from any non-const lvalue given to co_return, which would empty the record.
@@ -248,14 +255,16 @@ QCoro::Task<QJsonObject> AuthService::confirmRegistration(const QString &pending
 QCoro::Task<QString> AuthService::resendRegistrationCodes(const QString &pendingToken)
 {
     const QJsonObject body{{QStringLiteral("pending_token"), pendingToken}};
-    const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/register-free/resend"), body);
+    const QJsonObject answer
+        = co_await ApiService::post(QStringLiteral("/auth/register-free/resend"), body);
     co_return messageOr(answer, QStringLiteral("Код отправлен повторно"));
 }
 
-QCoro::Task<QString> AuthService::cancelRegistration(const QString &email, const QString &pendingToken)
+QCoro::Task<QString> AuthService::cancelRegistration(const QString &email,
+                                                     const QString &pendingToken)
 {
-    const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/register-free/cancel"),
-                                                         emailAndPendingToken(email, pendingToken));
+    const QJsonObject answer = co_await ApiService::post(
+        QStringLiteral("/auth/register-free/cancel"), emailAndPendingToken(email, pendingToken));
     RegistrationSession::clear();
     co_return messageOr(answer, QStringLiteral("Регистрация отменена"));
 }
@@ -263,13 +272,17 @@ QCoro::Task<QString> AuthService::cancelRegistration(const QString &email, const
 QCoro::Task<QString> AuthService::requestPasswordReset(const QString &email)
 {
     const QJsonObject body{{QStringLiteral("email"), normalisedEmail(email)}};
-    const QJsonObject answer = co_await ApiService::post(QStringLiteral("/auth/password-reset/request"), body);
+    const QJsonObject answer
+        = co_await ApiService::post(QStringLiteral("/auth/password-reset/request"), body);
     co_return messageOr(answer, QStringLiteral("Если аккаунт существует, код отправлен на почту."));
 }
 
-QCoro::Task<> AuthService::resetPassword(const QString &code, const QString &email, const QString &password)
+QCoro::Task<> AuthService::resetPassword(const QString &code, const QString &email,
+                                         const QString &password)
 {
-    const QJsonObject body{{QStringLiteral("email"), normalisedEmail(email)}, {QStringLiteral("code"), code.trimmed()}, {QStringLiteral("password"), password}};
+    const QJsonObject body{{QStringLiteral("email"), normalisedEmail(email)},
+                           {QStringLiteral("code"), code.trimmed()},
+                           {QStringLiteral("password"), password}};
     co_await ApiService::post(QStringLiteral("/auth/password-reset/confirm"), body);
 }
 

@@ -35,7 +35,8 @@ public:
     static QCoro::Task<> logout();
     static QCoro::Task<> refreshUser();
 
-    struct RegistrationRequest {
+    struct RegistrationRequest
+    {
         QString email;
         QString password;
         QString role;
@@ -46,12 +47,16 @@ public:
         std::optional<QString> guardianEmail;
     };
     static QCoro::Task<QJsonObject> startRegistration(const RegistrationRequest &request);
-    static QCoro::Task<QJsonObject> registrationStatus(const QString &email, const QString &pendingToken = {});
-    static QCoro::Task<QJsonObject> confirmRegistration(const QString &pendingToken, const QString &teenCode);
+    static QCoro::Task<QJsonObject> registrationStatus(const QString &email,
+                                                       const QString &pendingToken = {});
+    static QCoro::Task<QJsonObject> confirmRegistration(const QString &pendingToken,
+                                                        const QString &teenCode);
     static QCoro::Task<QString> resendRegistrationCodes(const QString &pendingToken);
-    static QCoro::Task<QString> cancelRegistration(const QString &email, const QString &pendingToken = {});
+    static QCoro::Task<QString> cancelRegistration(const QString &email,
+                                                   const QString &pendingToken = {});
     static QCoro::Task<QString> requestPasswordReset(const QString &email);
-    static QCoro::Task<> resetPassword(const QString &code, const QString &email, const QString &password);
+    static QCoro::Task<> resetPassword(const QString &code, const QString &email,
+                                       const QString &password);
 
     // The configured super-administrator address (lower case; empty disables the e-mail rule).
     static QString superAdminEmail();

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct State {
+struct State
+{
     QList<ConnectivityService::Target> targets;
     std::chrono::milliseconds connectTimeLimit{Deployment::connectivityConnectTimeoutMs};
     bool configured = false;
@@ -19,20 +20,23 @@ State &state()
     static State s;
     if (!s.configured) {
         s.configured = true;
-        ConnectivityService::parseTargets(QString::fromUtf8(Deployment::connectivityProbes), &s.targets);
+        ConnectivityService::parseTargets(QString::fromUtf8(Deployment::connectivityProbes),
+                                          &s.targets);
     }
     return s;
 }
 
 // Waits for the connection to open or fail, whichever comes first; a refused connection
 // answers at once instead of waiting out the time limit.
-QCoro::Task<bool> canConnect(const ConnectivityService::Target &target, std::chrono::milliseconds limit)
+QCoro::Task<bool> canConnect(const ConnectivityService::Target &target,
+                             std::chrono::milliseconds limit)
 {
     QTcpSocket socket;
     QElapsedTimer elapsed;
     elapsed.start();
     socket.connectToHost(target.host, target.port);
-    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState) {
+    while (socket.state() != QAbstractSocket::ConnectedState
+           && socket.state() != QAbstractSocket::UnconnectedState) {
         const auto remaining = limit - std::chrono::milliseconds(elapsed.elapsed());
         if (remaining <= std::chrono::milliseconds::zero())
             break;

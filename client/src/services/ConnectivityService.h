@@ -13,7 +13,8 @@ class ConnectivityService
 public:
     ConnectivityService() = delete;
 
-    struct Target {
+    struct Target
+    {
         QString host;
         quint16 port = 0;
         bool operator==(const Target &) const = default;

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct ReplyDeleter {
+struct ReplyDeleter
+{
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 
@@ -22,8 +23,8 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 } // namespace
 
-QCoro::Task<RawResponse> sendHttpRequest(QNetworkRequest request, QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeLimit)
+QCoro::Task<RawResponse> sendHttpRequest(QNetworkRequest request, QByteArray method,
+                                         QByteArray body, std::chrono::milliseconds timeLimit)
 {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         ApiService::network().sendCustomRequest(request, method, body));
@@ -45,8 +46,9 @@ QCoro::Task<RawResponse> sendHttpRequest(QNetworkRequest request, QByteArray met
     if (timedOut)
         throw TransportError(TransportError::Kind::TimedOut, QStringLiteral("time limit passed"));
     if (isTransportFailure(reply->error()) || !status.isValid()) {
-        const auto kind = reply->error() == QNetworkReply::TimeoutError ? TransportError::Kind::TimedOut
-                                                                          : TransportError::Kind::Connection;
+        const auto kind = reply->error() == QNetworkReply::TimeoutError
+            ? TransportError::Kind::TimedOut
+            : TransportError::Kind::Connection;
         throw TransportError(kind, reply->errorString());
     }
 

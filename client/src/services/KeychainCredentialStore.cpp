@@ -14,7 +14,8 @@ using namespace std::chrono_literals;
 // must not hold up start-up for ever.
 constexpr auto jobTimeLimit = 5s;
 
-struct JobDeleter {
+struct JobDeleter
+{
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
 
@@ -41,8 +42,7 @@ bool storeUnreachable(const std::optional<QKeychain::Error> &result)
 
 KeychainCredentialStore::KeychainCredentialStore(QString service)
     : m_service(std::move(service))
-{
-}
+{}
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(const QString &key)
 {

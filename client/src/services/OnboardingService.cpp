@@ -12,9 +12,10 @@ QString OnboardingService::flagKey()
     const QJsonValue role = user.value(QStringLiteral("role"));
     const QJsonValue id = user.value(QStringLiteral("id"));
     // The id as text whatever its JSON type (42, "42", 4.5, true); "null" when there is none.
-    const QString idText = id.isNull() || id.isUndefined() ? QStringLiteral("null") : id.toVariant().toString();
-    return QStringLiteral("mascot_onboarding_done_") + (role.isString() ? role.toString() : QStringLiteral("user"))
-        + QLatin1Char('_') + idText;
+    const QString idText
+        = id.isNull() || id.isUndefined() ? QStringLiteral("null") : id.toVariant().toString();
+    return QStringLiteral("mascot_onboarding_done_")
+        + (role.isString() ? role.toString() : QStringLiteral("user")) + QLatin1Char('_') + idText;
 }
 
 QCoro::Task<bool> OnboardingService::isComplete()

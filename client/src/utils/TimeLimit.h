@@ -20,7 +20,8 @@ Q_SIGNALS:
 namespace detail {
 
 template<typename T>
-struct RaceState {
+struct RaceState
+{
     TaskFinishedNotifier notifier;
     bool done = false;
     std::optional<T> value;

@@ -48,5 +48,6 @@ QCoro::Task<> AppConnectivityGateModel::check()
 
 void AppConnectivityGateModel::openOfflineMode()
 {
-    Navigator::instance()->push(QStringLiteral("OfflineModeScreen"), {{QStringLiteral("showDownloads"), true}});
+    Navigator::instance()->push(QStringLiteral("OfflineModeScreen"),
+                                {{QStringLiteral("showDownloads"), true}});
 }

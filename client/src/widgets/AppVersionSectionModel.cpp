@@ -4,14 +4,16 @@
 
 #include <QPointer>
 
-AppVersionSectionModel::Card AppVersionSectionModel::describe(const QString &versionName, int buildNumber,
+AppVersionSectionModel::Card AppVersionSectionModel::describe(const QString &versionName,
+                                                              int buildNumber,
                                                               const AppStatusInfo &status)
 {
     Card card;
-    card.installed = versionName + QStringLiteral(" (") + QString::number(buildNumber) + QLatin1Char(')');
+    card.installed
+        = versionName + QStringLiteral(" (") + QString::number(buildNumber) + QLatin1Char(')');
     if (!status.latestVersion.isEmpty()) {
-        card.available =
-            status.latestVersion + QStringLiteral(" (") + QString::number(status.latestBuild) + QLatin1Char(')');
+        card.available = status.latestVersion + QStringLiteral(" (")
+            + QString::number(status.latestBuild) + QLatin1Char(')');
         // Whole names are compared, so 1.1 is not taken for 1.10; a newer build of the same
         // version is not announced as an update.
         card.isCurrent = status.latestVersion == versionName;

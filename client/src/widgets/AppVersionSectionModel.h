@@ -23,7 +23,8 @@ public:
 
     static constexpr int changelogLimit = 6;
 
-    struct Card {
+    struct Card
+    {
         QString installed = QStringLiteral("…");
         QString available;
         bool isCurrent = false;

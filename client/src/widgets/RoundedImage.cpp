@@ -65,8 +65,8 @@ class RoundedImageShadow final : public QQuickPaintedItem
 {
 public:
     explicit RoundedImageShadow(RoundedImage *image)
-        : QQuickPaintedItem(image)
-        , m_owner(image)
+        : QQuickPaintedItem(image),
+          m_owner(image)
     {
         setZ(-1);
         setPosition(QPointF(-shadowSpread, shadowOffsetY - shadowSpread));
@@ -97,8 +97,8 @@ private:
 } // namespace
 
 RoundedImage::RoundedImage(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-    , m_shadowItem(new RoundedImageShadow(this))
+    : QQuickPaintedItem(parent),
+      m_shadowItem(new RoundedImageShadow(this))
 {
     updateShadow();
 }
@@ -140,8 +140,8 @@ void RoundedImage::paint(QPainter *painter)
     if (pixels.isEmpty())
         return;
     if (m_scaled.size() != pixels) {
-        const QImage covering =
-            m_image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage covering
+            = m_image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         const QPoint centred((covering.width() - pixels.width()) / 2,
                              (covering.height() - pixels.height()) / 2);
         m_scaled = covering.copy(QRect(centred, pixels));

@@ -9,7 +9,8 @@
 namespace QuickItems {
 
 // Every visible item below root (root excluded) that passes the test, in tree order.
-inline QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &test)
+inline QList<QQuickItem *> visibleItems(QQuickItem *root,
+                                        const std::function<bool(QQuickItem *)> &test)
 {
     QList<QQuickItem *> found;
     const auto children = root->childItems();
@@ -40,9 +41,8 @@ inline QQuickItem *itemNamed(QQuickItem *root, const QString &objectName)
 inline QStringList visibleTexts(QQuickItem *root)
 {
     QStringList texts;
-    for (QQuickItem *item : visibleItems(root, [](QQuickItem *i) {
-             return !i->property("text").toString().isEmpty();
-         }))
+    for (QQuickItem *item : visibleItems(
+             root, [](QQuickItem *i) { return !i->property("text").toString().isEmpty(); }))
         texts.append(item->property("text").toString());
     return texts;
 }

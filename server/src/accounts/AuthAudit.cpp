@@ -3,11 +3,9 @@
 #include "db/Database.h"
 #include "db/StoredTime.h"
 
-
 AuthAudit::AuthAudit(const Database &database)
     : m_database(database)
-{
-}
+{}
 
 void AuthAudit::record(const LoginAttempt &attempt) const
 {
@@ -17,4 +15,3 @@ void AuthAudit::record(const LoginAttempt &attempt) const
                     attempt.success ? 1 : 0, attempt.clientIp,
                     attempt.deviceInfo ? QVariant(*attempt.deviceInfo) : QVariant(), storedNow()});
 }
-

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-
 class Database;
 
-struct LoginAttempt {
+struct LoginAttempt
+{
     std::optional<qint64> userId;
     QString email;
     bool success = false;
@@ -26,4 +26,3 @@ public:
 private:
     const Database &m_database;
 };
-

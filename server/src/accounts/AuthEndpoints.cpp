@@ -6,7 +6,6 @@
 #include <QHostAddress>
 #include <QtConcurrent>
 
-
 namespace {
 
 QString clientIp(const QHostAddress &address)
@@ -26,12 +25,12 @@ ApiResponse wrongCredentials()
 
 AuthEndpoints::AuthEndpoints(const Database &database, const SessionStore &sessions,
                              std::chrono::hours sessionLifetime, QObject *parent)
-    : QObject(parent)
-    , m_users(database)
-    , m_sessions(sessions)
-    , m_throttle(database)
-    , m_audit(database)
-    , m_sessionLifetime(sessionLifetime)
+    : QObject(parent),
+      m_users(database),
+      m_sessions(sessions),
+      m_throttle(database),
+      m_audit(database),
+      m_sessionLifetime(sessionLifetime)
 {
     // Prepares the stand-in hash now, so the first sign-in with an unknown e-mail does not take
     // longer than the others.
@@ -111,4 +110,3 @@ ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int seco
         StatusCode::TooManyRequests,
         QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft));
 }
-

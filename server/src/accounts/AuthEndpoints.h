@@ -11,7 +11,6 @@
 #include <chrono>
 #include <optional>
 
-
 class Database;
 
 // POST /api/auth/login and GET /api/auth/me.
@@ -36,4 +35,3 @@ private:
     AuthAudit m_audit;
     std::chrono::hours m_sessionLifetime;
 };
-

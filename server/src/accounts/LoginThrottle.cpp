@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 constexpr int freeAttempts = 5;
@@ -19,8 +18,7 @@ constexpr int longestLockSeconds = 15 * 60;
 
 LoginThrottle::LoginThrottle(const Database &database)
     : m_database(database)
-{
-}
+{}
 
 std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email) const
 {
@@ -64,4 +62,3 @@ int LoginThrottle::lockSecondsAfter(int consecutiveFailures)
     // 30 s doubled five times already passes the ceiling; stop before the shift overflows.
     return std::min(firstLockSeconds << std::min(doublings, 5), longestLockSeconds);
 }
-

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-
 class Database;
 
 // Consecutive failed sign-ins per e-mail, kept in the database so a restart does not reset them.
@@ -27,4 +26,3 @@ public:
 private:
     const Database &m_database;
 };
-

@@ -2,7 +2,6 @@
 
 #include "accounts/User.h"
 
-
 void RegistrationEndpoints::registerRoutes(Router &router) const
 {
     router.add(QHttpServerRequest::Method::Post, QStringLiteral("/api/auth/register-free/status"),
@@ -12,10 +11,12 @@ void RegistrationEndpoints::registerRoutes(Router &router) const
 HandlerResult RegistrationEndpoints::status(const ApiRequest &request) const
 {
     const QString email = normalizeEmail(request.body.value(QStringLiteral("email")).toString());
-    const QString pendingToken = request.body.value(QStringLiteral("pending_token")).toString().trimmed();
+    const QString pendingToken
+        = request.body.value(QStringLiteral("pending_token")).toString().trimmed();
     if (email.isEmpty() && pendingToken.isEmpty())
         return ApiResponse::error(StatusCode::UnprocessableEntity, QStringLiteral("Укажите email"));
-    return ApiResponse::json({{QStringLiteral("active"), hasPendingRegistration(email, pendingToken)}});
+    return ApiResponse::json(
+        {{QStringLiteral("active"), hasPendingRegistration(email, pendingToken)}});
 }
 
 bool RegistrationEndpoints::hasPendingRegistration(const QString &, const QString &) const
@@ -23,4 +24,3 @@ bool RegistrationEndpoints::hasPendingRegistration(const QString &, const QStrin
     // Nothing on this server starts a registration yet, so none can be waiting.
     return false;
 }
-

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 // The anonymous calls of sign-up: POST /api/auth/register-free/status tells the client whether
 // a registration started earlier, on this device or another, can still be finished.
 class RegistrationEndpoints
@@ -19,4 +18,3 @@ private:
     // Either may be empty.
     bool hasPendingRegistration(const QString &email, const QString &pendingToken) const;
 };
-

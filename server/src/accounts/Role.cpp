@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-
 namespace {
 
 constexpr std::array<std::pair<Role, const char *>, 5> roleTexts{{
@@ -41,4 +40,3 @@ QStringList roleNames()
         names.append(QString::fromLatin1(entry.second));
     return names;
 }
-

@@ -6,10 +6,8 @@
 
 #include <optional>
 
-
 enum class Role { Teen, Parent, SocialWorker, Moderator, Admin };
 
 std::optional<Role> roleFromName(QStringView name);
 QString roleName(Role role);
 QStringList roleNames();
-

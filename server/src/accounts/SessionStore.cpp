@@ -10,7 +10,6 @@
 
 #include <sodium.h>
 
-
 namespace {
 
 constexpr int tokenBytes = 32;
@@ -37,8 +36,7 @@ QByteArray newToken()
 
 SessionStore::SessionStore(const Database &database)
     : m_database(database)
-{
-}
+{}
 
 QString SessionStore::open(qint64 userId, std::chrono::hours lifetime) const
 {
@@ -71,4 +69,3 @@ int SessionStore::revokeAll(qint64 userId) const
              {storedNow(), userId})
         .numRowsAffected();
 }
-

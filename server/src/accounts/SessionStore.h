@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 
-
 class Database;
 
 // Bearer tokens are 32 random bytes in base64url; only their BLAKE2b hash is stored, so a copy
@@ -30,4 +29,3 @@ public:
 private:
     const Database &m_database;
 };
-

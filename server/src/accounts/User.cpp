@@ -1,6 +1,5 @@
 #include "accounts/User.h"
 
-
 namespace {
 
 QJsonValue textOrNull(const std::optional<QString> &text)
@@ -31,4 +30,3 @@ QString normalizeEmail(const QString &email)
 {
     return email.trimmed().toLower();
 }
-

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-
-struct User {
+struct User
+{
     qint64 id = 0;
     QString email;
     Role role = Role::Teen;
@@ -26,4 +26,3 @@ struct User {
 
 // E-mails are compared and stored trimmed and lower-cased.
 QString normalizeEmail(const QString &email);
-

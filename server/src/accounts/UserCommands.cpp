@@ -8,7 +8,6 @@
 #include "common/OperatorCommand.h"
 #include "db/Database.h"
 
-
 namespace {
 
 int addUser(const QStringList &arguments)
@@ -90,4 +89,3 @@ int runUserCommand(const QStringList &arguments)
         QStringLiteral("Неизвестная команда «user %1». Доступны: user add, user revoke-sessions")
             .arg(action));
 }
-

@@ -2,11 +2,9 @@
 
 #include <QStringList>
 
-
 // tivola-server user add --db PATH --email E --role R --display-name N [--super-admin]
 //   (the password is the first line of standard input; prints the new id)
 // tivola-server user revoke-sessions --db PATH --email E
 //   (prints how many sessions were revoked)
 // arguments start after "user". Returns the exit code.
 int runUserCommand(const QStringList &arguments);
-

@@ -5,7 +5,6 @@
 
 #include <QSqlQuery>
 
-
 namespace {
 
 std::optional<QString> nullableText(const QVariant &value)
@@ -17,8 +16,7 @@ std::optional<QString> nullableText(const QVariant &value)
 
 UserStore::UserStore(const Database &database)
     : m_database(database)
-{
-}
+{}
 
 std::optional<qint64> UserStore::create(const NewUser &user) const
 {
@@ -85,4 +83,3 @@ std::optional<User> UserStore::findOne(const QString &condition, const QVariant 
         return std::nullopt;
     return readUser(query);
 }
-

@@ -9,10 +9,10 @@
 
 class QSqlQuery;
 
-
 class Database;
 
-struct NewUser {
+struct NewUser
+{
     QString email; // normalised by the store
     QByteArray passwordHash;
     Role role = Role::Teen;
@@ -20,7 +20,8 @@ struct NewUser {
     bool isSuperAdmin = false;
 };
 
-struct Credentials {
+struct Credentials
+{
     qint64 userId = 0;
     QByteArray passwordHash;
 };
@@ -46,4 +47,3 @@ private:
 
     const Database &m_database;
 };
-

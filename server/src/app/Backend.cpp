@@ -1,14 +1,13 @@
 #include "app/Backend.h"
 
-
 Backend::Backend(const Database &database, BackendSettings settings, QObject *parent)
-    : QObject(parent)
-    , m_settings(std::move(settings))
-    , m_sessions(database)
-    , m_auth(database, m_sessions, m_settings.sessionLifetime)
-    , m_appStatus(database)
-    , m_http(std::make_unique<ApiServer>(m_router, m_sessions))
-    , m_guard(new ConnectionGuard(m_settings.connections, m_http.get()))
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_sessions(database),
+      m_auth(database, m_sessions, m_settings.sessionLifetime),
+      m_appStatus(database),
+      m_http(std::make_unique<ApiServer>(m_router, m_sessions)),
+      m_guard(new ConnectionGuard(m_settings.connections, m_http.get()))
 {
     m_auth.registerRoutes(m_router);
     m_registration.registerRoutes(m_router);
@@ -35,4 +34,3 @@ QString Backend::errorString() const
 {
     return m_guard->errorString();
 }
-

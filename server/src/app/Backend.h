@@ -16,10 +16,10 @@
 #include <chrono>
 #include <memory>
 
-
 class Database;
 
-struct BackendSettings {
+struct BackendSettings
+{
     std::chrono::hours sessionLifetime{720};
     ConnectionLimits connections;
     QString mediaDirectory; // lesson videos, served under the CDN path
@@ -55,4 +55,3 @@ private:
     std::unique_ptr<ApiServer> m_http; // declared last: it goes first, with its connections
     ConnectionGuard *m_guard = nullptr;
 };
-

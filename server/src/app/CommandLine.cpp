@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-
 int runCommandLine(QCoreApplication &application)
 {
     const QStringList arguments = application.arguments().mid(1);
@@ -17,4 +16,3 @@ int runCommandLine(QCoreApplication &application)
         return runSettingCommand(arguments.mid(1));
     return runServer(application, arguments);
 }
-

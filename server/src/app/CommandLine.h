@@ -2,8 +2,6 @@
 
 class QCoreApplication;
 
-
 // "user ..." and "setting ..." are operator commands that run against the database and exit;
 // anything else starts the server. Returns the exit code.
 int runCommandLine(QCoreApplication &application);
-

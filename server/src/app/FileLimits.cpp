@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-
 void raiseOpenFileLimit()
 {
     rlimit limit{};
@@ -11,4 +10,3 @@ void raiseOpenFileLimit()
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
 }
-

@@ -18,10 +18,10 @@
 #include <limits>
 #include <memory>
 
-
 namespace {
 
-struct ServerOptions {
+struct ServerOptions
+{
     QString databasePath;
     QHostAddress address;
     quint16 port = 8080;
@@ -142,4 +142,3 @@ int runServer(QCoreApplication &application, const QStringList &arguments)
                   .arg(backend.port()));
     return application.exec();
 }
-

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <limits>
 
-
 namespace {
 
 enum class Kind { Flag, WholeNumber, Text, TextList };
 
-struct Definition {
+struct Definition
+{
     const char *key;
     Kind kind;
 };
@@ -89,8 +89,7 @@ QString knownKeys()
 
 AppSettings::AppSettings(const Database &database)
     : m_database(database)
-{
-}
+{}
 
 std::optional<QString> AppSettings::problemWith(const QString &key, const QJsonValue &value)
 {
@@ -141,4 +140,3 @@ QJsonObject AppSettings::stored() const
     }
     return settings;
 }
-

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-
 class Database;
 
 // The settings behind GET /api/app-status (maintenance notice, minimum and latest build, change
@@ -34,4 +33,3 @@ public:
 private:
     const Database &m_database;
 };
-

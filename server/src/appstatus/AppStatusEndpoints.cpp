@@ -2,11 +2,9 @@
 
 #include "http/Router.h"
 
-
 AppStatusEndpoints::AppStatusEndpoints(const Database &database)
     : m_settings(database)
-{
-}
+{}
 
 void AppStatusEndpoints::registerRoutes(Router &router) const
 {
@@ -15,4 +13,3 @@ void AppStatusEndpoints::registerRoutes(Router &router) const
                    return ApiResponse::json(m_settings.stored());
                });
 }
-

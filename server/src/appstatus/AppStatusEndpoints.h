@@ -2,7 +2,6 @@
 
 #include "appstatus/AppSettings.h"
 
-
 class Router;
 
 // GET /api/app-status: read before sign-in, so it needs no token.
@@ -16,4 +15,3 @@ public:
 private:
     AppSettings m_settings;
 };
-

@@ -6,7 +6,6 @@
 #include "common/OperatorCommand.h"
 #include "db/Database.h"
 
-
 int runSettingCommand(const QStringList &arguments)
 {
     if (arguments.value(0) != QLatin1String("set")) {
@@ -38,4 +37,3 @@ int runSettingCommand(const QStringList &arguments)
         return commandSucceeded;
     });
 }
-

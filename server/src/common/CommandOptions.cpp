@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 std::optional<CommandOptions> CommandOptions::parse(const QStringList &arguments,
                                                     const QList<KnownOption> &knownOptions,
                                                     QString *error)
@@ -84,4 +83,3 @@ bool CommandOptions::requireAll(const QStringList &names, QString *error) const
     }
     return true;
 }
-

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-
-struct KnownOption {
+struct KnownOption
+{
     QString name; // without the leading "--"
     bool takesValue = true;
 };
@@ -20,9 +20,8 @@ class CommandOptions
 public:
     // nullopt with a Russian *error when an option is unknown, lacks its value, or a stray
     // argument is present.
-    static std::optional<CommandOptions> parse(const QStringList &arguments,
-                                               const QList<KnownOption> &knownOptions,
-                                               QString *error);
+    static std::optional<CommandOptions>
+    parse(const QStringList &arguments, const QList<KnownOption> &knownOptions, QString *error);
 
     bool has(const QString &name) const;
     QString value(const QString &name, const QString &fallback = {}) const;
@@ -38,4 +37,3 @@ public:
 private:
     QHash<QString, QString> m_values;
 };
-

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-
 namespace {
 
 void writeLine(std::FILE *stream, const QString &line)
@@ -34,4 +33,3 @@ QString readStandardInputLine()
         line.pop_back();
     return QString::fromStdString(line);
 }
-

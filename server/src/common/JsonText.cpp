@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-
 QString toJsonText(const QJsonValue &value)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
@@ -19,4 +18,3 @@ std::optional<QJsonValue> parseJsonText(const QString &text)
         return std::nullopt;
     return document.array().first();
 }
-

@@ -3,7 +3,6 @@
 #include "common/Console.h"
 #include "db/DatabaseError.h"
 
-
 int commandFailure(const QString &message)
 {
     printError(message);
@@ -22,4 +21,3 @@ int runOperatorCommand(const std::function<int()> &body)
             QStringLiteral("Непредвиденная ошибка: %1").arg(QString::fromUtf8(error.what())));
     }
 }
-

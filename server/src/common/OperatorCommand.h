@@ -4,7 +4,6 @@
 
 #include <functional>
 
-
 // Operator commands print their result on stdout and any error in Russian on stderr; the
 // process exits with 0 on success and 1 on any failure.
 constexpr int commandSucceeded = 0;
@@ -16,4 +15,3 @@ int commandFailure(const QString &message);
 // Runs a command body, turning an escaping error (a database it cannot open or write) into
 // a message and commandFailed.
 int runOperatorCommand(const std::function<int()> &body);
-

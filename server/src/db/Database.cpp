@@ -6,7 +6,6 @@
 #include <QAtomicInteger>
 #include <QSqlError>
 
-
 namespace {
 
 QString nextConnectionName()
@@ -23,8 +22,8 @@ QString nextConnectionName()
 } // namespace
 
 Database::Database(const QString &path)
-    : m_connectionName(nextConnectionName())
-    , m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
+    : m_connectionName(nextConnectionName()),
+      m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
 {
     m_connection.setDatabaseName(path);
     if (!m_connection.open())
@@ -107,4 +106,3 @@ void Transaction::commit()
         fail(QStringLiteral("cannot commit transaction"), m_connection.lastError());
     m_finished = true;
 }
-

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariantList>
 
-
 // One SQLite connection, used only from the thread that opened it. Opening creates the file
 // when needed, switches to WAL, enables foreign keys and brings the schema up to date.
 class Database
@@ -51,4 +50,3 @@ private:
     QSqlDatabase m_connection;
     bool m_finished = false;
 };
-

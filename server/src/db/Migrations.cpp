@@ -6,7 +6,6 @@
 #include <QList>
 #include <QStringList>
 
-
 namespace {
 
 // Append only: a released script never changes, later areas add their own at the end.
@@ -87,4 +86,3 @@ void migrate(Database &database)
         transaction.commit();
     }
 }
-

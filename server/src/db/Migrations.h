@@ -1,6 +1,5 @@
 #pragma once
 
-
 class Database;
 
 // The schema level this build knows; PRAGMA user_version records the level a file is at.
@@ -10,4 +9,3 @@ int latestSchemaVersion();
 // new level, so a failure leaves the file at the last complete level. Throws DatabaseError,
 // also for a file written by a newer build.
 void migrate(Database &database);
-

@@ -1,6 +1,5 @@
 #include "db/StoredTime.h"
 
-
 QString storedTime(const QDateTime &moment)
 {
     return moment.toUTC().toString(Qt::ISODate);
@@ -15,4 +14,3 @@ QDateTime fromStoredTime(const QString &text)
 {
     return QDateTime::fromString(text, Qt::ISODate);
 }
-

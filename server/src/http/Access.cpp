@@ -2,7 +2,6 @@
 
 #include "accounts/User.h"
 
-
 bool allows(Access access, const User &user)
 {
     switch (access) {
@@ -21,4 +20,3 @@ bool allows(Access access, const User &user)
     }
     return false;
 }
-

@@ -1,6 +1,5 @@
 #pragma once
 
-
 struct User;
 
 // Who may call a route. Checked once, before any handler runs.
@@ -15,4 +14,3 @@ enum class Access {
 
 // Whether a signed-in user passes the route's access; Anonymous lets everyone through.
 bool allows(Access access, const User &user);
-

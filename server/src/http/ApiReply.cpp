@@ -2,12 +2,10 @@
 
 #include "http/GuardedConnection.h"
 
-
 ApiReply::ApiReply(QHttpServerResponder &&responder, QTcpSocket *socket)
-    : m_responder(std::make_unique<QHttpServerResponder>(std::move(responder)))
-    , m_socket(socket)
-{
-}
+    : m_responder(std::make_unique<QHttpServerResponder>(std::move(responder))),
+      m_socket(socket)
+{}
 
 void ApiReply::send(const ApiResponse &response)
 {
@@ -26,4 +24,3 @@ void ApiReply::send(const ApiResponse &response)
     if (connection)
         connection->responseSent();
 }
-

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-
 // The way back to one client. Movable into a continuation: if the client has gone by the time
 // the answer is ready, the answer is dropped instead of written to a deleted socket.
 class ApiReply
@@ -22,4 +21,3 @@ private:
     std::unique_ptr<QHttpServerResponder> m_responder;
     QPointer<QTcpSocket> m_socket;
 };
-

@@ -11,10 +11,10 @@
 
 #include <optional>
 
-
 // What a handler gets: everything already checked and parsed, and safe to keep after the
 // handler returns (the Qt request object is not).
-struct ApiRequest {
+struct ApiRequest
+{
     QHttpServerRequest::Method method = QHttpServerRequest::Method::Unknown;
     QString path;
     QHash<QString, QString> pathParameters; // "<id>" segments of the route, decoded
@@ -23,4 +23,3 @@ struct ApiRequest {
     QHostAddress clientAddress;
     std::optional<User> user; // set on every route that is not anonymous
 };
-

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 
-
 ApiResponse ApiResponse::json(const QJsonObject &object, StatusCode status)
 {
     return ApiResponse{status, QByteArrayLiteral("application/json; charset=utf-8"),
@@ -19,4 +18,3 @@ ApiResponse internalError()
     return ApiResponse::error(StatusCode::InternalServerError,
                               QStringLiteral("Внутренняя ошибка сервера"));
 }
-

@@ -5,10 +5,10 @@
 #include <QJsonObject>
 #include <QString>
 
-
 using StatusCode = QHttpServerResponder::StatusCode;
 
-struct ApiResponse {
+struct ApiResponse
+{
     StatusCode status = StatusCode::Ok;
     QByteArray contentType;
     QByteArray body;
@@ -20,4 +20,3 @@ struct ApiResponse {
 
 // Server failures never reveal their cause to the caller; the log has it.
 ApiResponse internalError();
-

@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QUnhandledException>
 
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "tivola.api")
@@ -65,11 +64,10 @@ ApiResponse responseOf(QFuture<ApiResponse> future)
 } // namespace
 
 ApiServer::ApiServer(const Router &router, const SessionStore &sessions, QObject *parent)
-    : QAbstractHttpServer(parent)
-    , m_router(router)
-    , m_sessions(sessions)
-{
-}
+    : QAbstractHttpServer(parent),
+      m_router(router),
+      m_sessions(sessions)
+{}
 
 bool ApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
@@ -157,4 +155,3 @@ void ApiServer::deliver(HandlerResult &&result, const QHttpServerRequest &reques
             reply.send(responseOf(finished));
         });
 }
-

@@ -4,7 +4,6 @@
 
 #include <QAbstractHttpServer>
 
-
 class SessionStore;
 
 // Turns each request into an answer: route lookup, the bearer token and role check, and the
@@ -28,4 +27,3 @@ private:
     const Router &m_router;
     const SessionStore &m_sessions;
 };
-

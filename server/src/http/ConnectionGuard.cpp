@@ -5,7 +5,6 @@
 
 #include <QTimer>
 
-
 namespace {
 
 QByteArray overloadedAnswer()
@@ -21,10 +20,9 @@ QByteArray overloadedAnswer()
 } // namespace
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits, QObject *parent)
-    : QTcpServer(parent)
-    , m_limits(limits)
-{
-}
+    : QTcpServer(parent),
+      m_limits(limits)
+{}
 
 void ConnectionGuard::incomingConnection(qintptr descriptor)
 {
@@ -63,4 +61,3 @@ void ConnectionGuard::refuse(qintptr descriptor)
         socket->deleteLater();
     });
 }
-

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-
-struct ConnectionLimits {
+struct ConnectionLimits
+{
     std::chrono::milliseconds idleTimeout{15000};
     int maxConnections = 1000;
 };
@@ -34,4 +34,3 @@ private:
     ConnectionLimits m_limits;
     int m_open = 0;
 };
-

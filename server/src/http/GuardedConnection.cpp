@@ -3,7 +3,6 @@
 #include "http/ConnectionGuard.h"
 #include "http/RequestHead.h"
 
-
 namespace {
 
 // A head this long without its end is no request of ours; stop buffering a copy of it and let
@@ -13,8 +12,8 @@ constexpr qsizetype longestHead = 64 * 1024;
 } // namespace
 
 GuardedConnection::GuardedConnection(ConnectionGuard *guard, std::chrono::milliseconds idleTimeout)
-    : QTcpSocket(guard)
-    , m_guard(guard)
+    : QTcpSocket(guard),
+      m_guard(guard)
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(idleTimeout);
@@ -85,4 +84,3 @@ void GuardedConnection::closeIfIdle()
     else
         m_idleTimer.start();
 }
-

@@ -7,7 +7,6 @@
 
 #include <chrono>
 
-
 class ConnectionGuard;
 
 // One client connection as the HTTP server sees it. Qt HttpServer 6.4 neither honours a client's
@@ -43,4 +42,3 @@ private:
     bool m_closeAfterResponse = false;
     bool m_answering = false;
 };
-

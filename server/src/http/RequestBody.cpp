@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 
-
 std::optional<QJsonObject> parseBodyObject(const QByteArray &body)
 {
     if (body.trimmed().isEmpty())
@@ -13,4 +12,3 @@ std::optional<QJsonObject> parseBodyObject(const QByteArray &body)
         return std::nullopt;
     return document.object();
 }
-

@@ -2,7 +2,6 @@
 
 #include <QList>
 
-
 namespace {
 
 // Clients may send stray line ends between requests; they precede the request line.
@@ -53,4 +52,3 @@ std::optional<bool> closeRequested(const QByteArray &bytesSoFar)
     }
     return close || (version == "HTTP/1.0" && !keepAlive);
 }
-

@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-
 namespace {
 
 bool isParameter(const QString &segment)
@@ -54,4 +53,3 @@ RouteMatch Router::match(QHttpServerRequest::Method method, const QString &encod
     }
     return result;
 }
-

@@ -14,20 +14,21 @@
 #include <variant>
 #include <vector>
 
-
 // A handler answers at once, or later through a future finished on the main thread (for work
 // that has to leave the event loop, such as password hashing).
 using HandlerResult = std::variant<ApiResponse, QFuture<ApiResponse>>;
 using Handler = std::function<HandlerResult(const ApiRequest &)>;
 
-struct Route {
+struct Route
+{
     QHttpServerRequest::Method method;
     QStringList segments; // "<name>" segments capture one path segment
     Access access;
     Handler handler;
 };
 
-struct RouteMatch {
+struct RouteMatch
+{
     enum class Outcome { Found, WrongMethod, NotFound };
     Outcome outcome = Outcome::NotFound;
     const Route *route = nullptr;
@@ -48,4 +49,3 @@ public:
 private:
     std::vector<Route> m_routes;
 };
-

@@ -2,7 +2,6 @@
 
 #include "http/Router.h"
 
-
 void MoodEndpoints::registerRoutes(Router &router) const
 {
     router.add(QHttpServerRequest::Method::Get, QStringLiteral("/api/mood/wellness-prompt"),
@@ -12,4 +11,3 @@ void MoodEndpoints::registerRoutes(Router &router) const
                    return ApiResponse::json({{QStringLiteral("show"), false}});
                });
 }
-

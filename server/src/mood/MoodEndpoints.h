@@ -1,6 +1,5 @@
 #pragma once
 
-
 class Router;
 
 // The teen's mood area: GET /api/mood/wellness-prompt, asked once when a teen's home opens.
@@ -9,4 +8,3 @@ class MoodEndpoints
 public:
     void registerRoutes(Router &router) const;
 };
-

@@ -4,11 +4,9 @@
 
 #include <QFile>
 
-
 void appendDemoPasswords(const QString &path, const QList<DemoCredentials> &accounts)
 {
-    constexpr QFileDevice::Permissions ownerOnly
-        = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly)
         || !file.setPermissions(ownerOnly)) {
@@ -25,4 +23,3 @@ void appendDemoPasswords(const QString &path, const QList<DemoCredentials> &acco
                             .arg(path, file.errorString()));
     }
 }
-

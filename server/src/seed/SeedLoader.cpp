@@ -13,10 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-
 namespace {
 
-struct DemoAccount {
+struct DemoAccount
+{
     QString email;
     Role role = Role::Teen;
     QString displayName;
@@ -122,4 +122,3 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
     transaction.commit();
     return SeedOutcome{int(created.size())};
 }
-

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-
 class Database;
 
-struct SeedOutcome {
+struct SeedOutcome
+{
     int createdAccounts = 0;
 };
 
@@ -16,4 +16,3 @@ struct SeedOutcome {
 // written, and all of it lands in one transaction. Throws SeedError or DatabaseError.
 SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
                      const QString &passwordFile);
-

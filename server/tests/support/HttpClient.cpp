@@ -7,11 +7,9 @@
 
 #include <memory>
 
-
 HttpClient::HttpClient(quint16 port)
     : m_port(port)
-{
-}
+{}
 
 QNetworkReply *HttpClient::start(const QByteArray &verb, const QString &path,
                                  const QByteArray &body, const QByteArray &authorization)
@@ -68,4 +66,3 @@ QByteArray HttpClient::bearer(const QString &token)
 {
     return QByteArrayLiteral("Bearer ") + token.toLatin1();
 }
-

@@ -5,7 +5,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-
 // Requests the way the desktop client makes them (Qt's network access manager, keep-alive),
 // each waited for with a generous limit.
 class HttpClient
@@ -31,4 +30,3 @@ private:
     QNetworkAccessManager m_network;
     quint16 m_port;
 };
-

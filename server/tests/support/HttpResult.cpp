@@ -2,9 +2,7 @@
 
 #include <QJsonDocument>
 
-
 QJsonObject HttpResult::json() const
 {
     return QJsonDocument::fromJson(body).object();
 }
-

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
-
-struct HttpResult {
+struct HttpResult
+{
     int status = 0; // 0: no answer within the time limit
     QByteArray body;
     QHash<QByteArray, QByteArray> headers; // names lower-cased
@@ -15,4 +15,3 @@ struct HttpResult {
     QString message() const { return json().value(QStringLiteral("message")).toString(); }
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };
-

@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-
 namespace {
 
 constexpr int patienceMs = 30000;
@@ -67,4 +66,3 @@ bool RawHttpConnection::waitForClose()
         },
         patienceMs);
 }
-

@@ -4,7 +4,6 @@
 
 #include <QTcpSocket>
 
-
 // A bare TCP connection for checking connection handling byte by byte.
 class RawHttpConnection
 {
@@ -22,4 +21,3 @@ private:
     QTcpSocket m_socket;
     QByteArray m_buffer;
 };
-

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-
 namespace {
 
 constexpr int patienceMs = 30000;
@@ -62,4 +61,3 @@ CommandRun runServerCommand(const QStringList &arguments, const QByteArray &inpu
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
-

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The tivola-server executable as a child process: the way operators and scripts run it, with
 // its own descriptor limit.
 class ServerProcess
@@ -26,7 +25,8 @@ private:
     quint16 m_port = 0;
 };
 
-struct CommandRun {
+struct CommandRun
+{
     int exitCode = -1;
     QString output;
     QString errors;
@@ -34,4 +34,3 @@ struct CommandRun {
 
 // Runs tivola-server with the arguments to completion, feeding input on standard input.
 CommandRun runServerCommand(const QStringList &arguments, const QByteArray &input = {});
-

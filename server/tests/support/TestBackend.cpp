@@ -4,11 +4,8 @@
 #include "accounts/SessionStore.h"
 #include "accounts/UserStore.h"
 
-
-TestBackend::TestBackend(ConnectionLimits limits,
-                         const std::function<void(Router &)> &extraRoutes)
-    : m_database(
-        std::make_unique<Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
+TestBackend::TestBackend(ConnectionLimits limits, const std::function<void(Router &)> &extraRoutes)
+    : m_database(std::make_unique<Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
 {
     BackendSettings settings;
     settings.connections = limits;
@@ -26,7 +23,7 @@ qint64 TestBackend::addUser(const QString &email, Role role, const QString &pass
     const std::optional<qint64> id
         = UserStore(*m_database)
               .create(NewUser{email, Passwords::hash(password), role,
-                                      QStringLiteral("Тестовый Пользователь"), superAdmin});
+                              QStringLiteral("Тестовый Пользователь"), superAdmin});
     if (!id)
         qFatal("test user %s exists already", qPrintable(email));
     return *id;
@@ -36,4 +33,3 @@ QString TestBackend::openSession(qint64 userId)
 {
     return SessionStore(*m_database).open(userId, std::chrono::hours(1));
 }
-

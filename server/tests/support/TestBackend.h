@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-
 // The real backend in this process, on a free loopback port with a fresh database.
 class TestBackend
 {
@@ -29,4 +28,3 @@ private:
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Backend> m_backend;
 };
-

@@ -5,8 +5,8 @@
 #include <numbers>
 
 using ColourScience::Matrix;
-using ColourScience::Vec3;
 using ColourScience::multiply;
+using ColourScience::Vec3;
 
 namespace {
 
@@ -85,15 +85,18 @@ struct ViewingConditions
             + 0.1 * (1.0 - k4) * (1.0 - k4) * std::cbrt(5.0 * adaptingLuminance);
 
         const double degree = std::clamp(
-            surroundFactor * (1.0 - 1.0 / 3.6 * std::exp((-adaptingLuminance - 42.0) / 92.0)), 0.0, 1.0);
+            surroundFactor * (1.0 - 1.0 / 3.6 * std::exp((-adaptingLuminance - 42.0) / 92.0)), 0.0,
+            1.0);
         const Vec3 whiteCones = multiply(coneFromXyz, white);
         Vec3 whiteResponses{};
         for (std::size_t i = 0; i < 3; ++i) {
             conditions.degreeOfAdaptation[i] = degree * white[1] / whiteCones[i] + 1.0 - degree;
-            whiteResponses[i] = compressed(conditions.degreeOfAdaptation[i] * whiteCones[i], conditions.luminanceFactor);
+            whiteResponses[i] = compressed(conditions.degreeOfAdaptation[i] * whiteCones[i],
+                                           conditions.luminanceFactor);
         }
-        conditions.whiteAchromatic = (2.0 * whiteResponses[0] + whiteResponses[1] + 0.05 * whiteResponses[2])
-                                     * conditions.inductionFactor;
+        conditions.whiteAchromatic
+            = (2.0 * whiteResponses[0] + whiteResponses[1] + 0.05 * whiteResponses[2])
+            * conditions.inductionFactor;
         return conditions;
     }
 };
@@ -123,8 +126,8 @@ Cam16 Cam16::fromArgb(QRgb argb)
     const double achromatic = (2.0 * r + g + 0.05 * b) * vc.inductionFactor;
     const double j = 100.0 * std::pow(achromatic / vc.whiteAchromatic, surroundExponent * vc.z);
 
-    const double t = 50000.0 / 13.0 * eccentricity(hueRadians) * chromaticInduction * vc.inductionFactor
-                     * std::hypot(redness, yellowness) / (r + g + 1.05 * b + 0.305);
+    const double t = 50000.0 / 13.0 * eccentricity(hueRadians) * chromaticInduction
+        * vc.inductionFactor * std::hypot(redness, yellowness) / (r + g + 1.05 * b + 0.305);
     const double chroma = std::pow(t, 0.9) * vc.chromaFactor * std::sqrt(j / 100.0);
     return {j, chroma, hue};
 }
@@ -138,12 +141,15 @@ Vec3 Cam16::xyz() const
     const double cosine = std::cos(hueRadians);
     const double sine = std::sin(hueRadians);
 
-    const double achromatic = vc.whiteAchromatic * std::pow(j / 100.0, 1.0 / (surroundExponent * vc.z));
-    const double p1 = 50000.0 / 13.0 * eccentricity(hueRadians) * chromaticInduction * vc.inductionFactor;
+    const double achromatic
+        = vc.whiteAchromatic * std::pow(j / 100.0, 1.0 / (surroundExponent * vc.z));
+    const double p1
+        = 50000.0 / 13.0 * eccentricity(hueRadians) * chromaticInduction * vc.inductionFactor;
     const double p2 = achromatic / vc.inductionFactor;
     // Solves the chroma equation for the opponent magnitude, given that the denominator
     // r + g + 1.05·b equals p2 − (11·a + 108·b)/23.
-    const double magnitude = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * cosine + 108.0 * t * sine);
+    const double magnitude
+        = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * cosine + 108.0 * t * sine);
     const double redness = magnitude * cosine;
     const double yellowness = magnitude * sine;
 

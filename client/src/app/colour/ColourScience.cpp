@@ -27,15 +27,17 @@ constexpr double lstarKappa = 24389.0 / 27.0;
 double linearized(int channel)
 {
     const double encoded = channel / 255.0;
-    const double linear = encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+    const double linear
+        = encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
     return linear * 100.0;
 }
 
 int delinearized(double linear)
 {
     const double normalized = std::clamp(linear / 100.0, 0.0, 1.0);
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92
-                                                   : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded = normalized <= 0.0031308
+        ? normalized * 12.92
+        : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return std::clamp(static_cast<int>(std::lround(encoded * 255.0)), 0, 255);
 }
 
@@ -43,7 +45,8 @@ int delinearized(double linear)
 
 Vec3 xyzFromArgb(QRgb argb)
 {
-    return xyzFromLinearRgb({linearized(qRed(argb)), linearized(qGreen(argb)), linearized(qBlue(argb))});
+    return xyzFromLinearRgb(
+        {linearized(qRed(argb)), linearized(qGreen(argb)), linearized(qBlue(argb))});
 }
 
 Vec3 xyzFromLinearRgb(const Vec3 &rgb)

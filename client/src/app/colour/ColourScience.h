@@ -15,7 +15,8 @@ constexpr Vec3 multiply(const Matrix &matrix, const Vec3 &vector)
 {
     Vec3 result{};
     for (std::size_t row = 0; row < 3; ++row)
-        result[row] = matrix[row][0] * vector[0] + matrix[row][1] * vector[1] + matrix[row][2] * vector[2];
+        result[row]
+            = matrix[row][0] * vector[0] + matrix[row][1] * vector[1] + matrix[row][2] * vector[2];
     return result;
 }
 

@@ -86,7 +86,8 @@ QRgb Hct::toArgb() const
     if (!fitting) {
         // Within about a tone of white CAM16's achromatic point itself lies outside sRGB and most
         // hues never enter it, so the tint is kept by clipping toward sRGB's own grey instead.
-        return ColourScience::argbFromLinearRgb(clippedTowardGrey(linearRgbAt(wrappedHue, chroma, y), y));
+        return ColourScience::argbFromLinearRgb(
+            clippedTowardGrey(linearRgbAt(wrappedHue, chroma, y), y));
     }
     double fittingChroma = 0.0;
     double overflowingChroma = chroma;

@@ -3,10 +3,9 @@
 #include "Hct.h"
 
 TonalPalette::TonalPalette(double hue, double chroma)
-    : m_hue(hue)
-    , m_chroma(chroma)
-{
-}
+    : m_hue(hue),
+      m_chroma(chroma)
+{}
 
 QColor TonalPalette::tone(double tone) const
 {

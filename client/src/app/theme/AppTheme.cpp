@@ -51,9 +51,16 @@ VisualTheme toolkitDefaults(const ColourScheme &s, bool dark)
                .radius = 4,
                .horizontalPadding = 16,
                .verticalPadding = 16};
-    t.bottomBar = {.background = s.surfaceContainer, .selected = s.primary, .unselected = s.onSurfaceVariant, .elevation = 3};
+    t.bottomBar = {.background = s.surfaceContainer,
+                   .selected = s.primary,
+                   .unselected = s.onSurfaceVariant,
+                   .elevation = 3};
     t.listRow = {.icon = s.onSurfaceVariant, .text = s.onSurface};
-    t.text = {.title = s.onSurface, .smallTitle = s.onSurface, .body = s.onSurface, .smallBody = s.onSurfaceVariant, .label = s.onSurface};
+    t.text = {.title = s.onSurface,
+              .smallTitle = s.onSurface,
+              .body = s.onSurface,
+              .smallBody = s.onSurfaceVariant,
+              .label = s.onSurface};
     return t;
 }
 
@@ -137,7 +144,8 @@ VisualTheme warmTheme(const WarmPalette &p)
     t.filledButton = filledButton(p.primary, t.filledButton);
     t.outlinedButton = outlinedButton(p.primary, t.outlinedButton);
     t.input = inputField(p.card, p.inputBorder, p.primary, t.input);
-    t.bottomBar = {.background = p.card, .selected = p.primary, .unselected = mauveGrey, .elevation = 8};
+    t.bottomBar
+        = {.background = p.card, .selected = p.primary, .unselected = mauveGrey, .elevation = 8};
     return t;
 }
 
@@ -244,14 +252,20 @@ VisualTheme AppTheme::darkTheme()
     t.input = inputField(0xFF1E2A42, 0xFF4A5068, coral, t.input);
     t.input.label = 0xFFB4B8C8;
     t.input.hint = 0xFF8A90A8;
-    t.bottomBar = {.background = 0xFF16213E, .selected = 0xFFE99A85, .unselected = 0xFF9AA0B4, .elevation = 8};
+    t.bottomBar = {
+        .background = 0xFF16213E, .selected = 0xFFE99A85, .unselected = 0xFF9AA0B4, .elevation = 8};
     t.icon = 0xFFE8EAF0;
     t.listRow = {.icon = 0xFFB4B8C8, .text = 0xFFE8EAF0};
-    t.text = {.title = 0xFFF2F4FA, .smallTitle = 0xFFE8EAF0, .body = 0xFFE8EAF0, .smallBody = 0xFFB4B8C8, .label = 0xFFE8EAF0};
+    t.text = {.title = 0xFFF2F4FA,
+              .smallTitle = 0xFFE8EAF0,
+              .body = 0xFFE8EAF0,
+              .smallBody = 0xFFB4B8C8,
+              .label = 0xFFE8EAF0};
     return t;
 }
 
-VisualTheme AppTheme::accentTheme(const QColor &secondary, const QColor &primary, const QColor &surface)
+VisualTheme AppTheme::accentTheme(const QColor &secondary, const QColor &primary,
+                                  const QColor &surface)
 {
     ColourScheme scheme = ColourScheme::light(primary);
     scheme.primary = primary;
@@ -277,7 +291,8 @@ VisualTheme AppTheme::themeById(const QString &id)
         return darkTheme();
     for (const AccentColours &accent : accents) {
         if (id == QLatin1String(accent.id))
-            return accentTheme(QColor(accent.secondary), QColor(accent.primary), QColor(accent.surface));
+            return accentTheme(QColor(accent.secondary), QColor(accent.primary),
+                               QColor(accent.surface));
     }
     return theme();
 }
@@ -294,7 +309,8 @@ QColor AppTheme::borderSubtle(const VisualTheme &theme)
 
 QColor AppTheme::cardSurface(const VisualTheme &theme)
 {
-    return firstSet({theme.card.colour, theme.scheme.surfaceContainerHighest, theme.scheme.surface});
+    return firstSet(
+        {theme.card.colour, theme.scheme.surfaceContainerHighest, theme.scheme.surface});
 }
 
 QColor AppTheme::tileSurface(const VisualTheme &theme)

@@ -20,7 +20,8 @@ public:
     static VisualTheme darkTheme();
     // "dark_theme" and the accent shop ids give their theme; any other id the default one.
     static VisualTheme themeById(const QString &id);
-    static VisualTheme accentTheme(const QColor &secondary, const QColor &primary, const QColor &surface);
+    static VisualTheme accentTheme(const QColor &secondary, const QColor &primary,
+                                   const QColor &surface);
 
     static QColor onSurfaceVariant(const VisualTheme &theme);
     static QColor borderSubtle(const VisualTheme &theme);

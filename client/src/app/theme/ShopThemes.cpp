@@ -14,12 +14,9 @@ struct ShopTheme
 // Any id not listed, "default" among them, is the standard theme.
 constexpr ShopTheme standard{"default", "Стандартная", 0xFFE07A5F};
 constexpr ShopTheme shopThemes[] = {
-    {"dark_theme", "Тёмная", 0xFF1A1A2E},
-    {"theme_sunset", "Закатная", 0xFFE07A5F},
-    {"theme_ocean", "Морская", 0xFF3D8BFD},
-    {"theme_forest", "Лесная", 0xFF588157},
-    {"theme_lavender", "Лавандовая", 0xFF9B72CF},
-    {"theme_midnight", "Полночная", 0xFF4A4E8C},
+    {"dark_theme", "Тёмная", 0xFF1A1A2E},         {"theme_sunset", "Закатная", 0xFFE07A5F},
+    {"theme_ocean", "Морская", 0xFF3D8BFD},       {"theme_forest", "Лесная", 0xFF588157},
+    {"theme_lavender", "Лавандовая", 0xFF9B72CF}, {"theme_midnight", "Полночная", 0xFF4A4E8C},
 };
 
 const ShopTheme &find(const QString &themeId)

@@ -10,7 +10,8 @@ namespace {
 // The red theme is earned, not bought, so it has no id of its own among the shop's.
 VisualTheme themeFor(const QString &activeTheme)
 {
-    return activeTheme == QLatin1String("red") ? AppTheme::redTheme() : AppTheme::themeById(activeTheme);
+    return activeTheme == QLatin1String("red") ? AppTheme::redTheme()
+                                               : AppTheme::themeById(activeTheme);
 }
 
 } // namespace

@@ -126,7 +126,8 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
         setErrorText(noPendingRegistration);
     } else {
         auto *navigator = Navigator::instance();
-        const quint64 registration = navigator->push(QStringLiteral("RegisterScreen"), {{QStringLiteral("email"), email}});
+        const quint64 registration
+            = navigator->push(QStringLiteral("RegisterScreen"), {{QStringLiteral("email"), email}});
         co_await navigator->closed(registration);
         if (!self || !isShown())
             co_return;

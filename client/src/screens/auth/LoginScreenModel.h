@@ -21,9 +21,10 @@ public:
 
     static inline const QString passwordMissing = QStringLiteral("Введите пароль");
     static inline const QString connectionProblem = QStringLiteral("Ошибка подключения к серверу");
-    static inline const QString noPendingRegistration = QStringLiteral(
-        "Незавершённая регистрация для этого email не найдена. Начните регистрацию заново или войдите, "
-        "если аккаунт уже создан.");
+    static inline const QString noPendingRegistration
+        = QStringLiteral("Незавершённая регистрация для этого email не найдена. Начните "
+                         "регистрацию заново или войдите, "
+                         "если аккаунт уже создан.");
 
     QString email() const { return m_email; }
     void setEmail(const QString &email);

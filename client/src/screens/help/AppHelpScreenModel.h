@@ -18,7 +18,8 @@ class AppHelpScreenModel : public ScreenModel
 public:
     explicit AppHelpScreenModel(QObject *parent = nullptr);
 
-    struct Section {
+    struct Section
+    {
         QString icon;
         QColor tint;
         QString title;

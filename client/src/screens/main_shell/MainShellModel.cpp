@@ -8,10 +8,9 @@
 #include <QPointer>
 
 MainShellModel::MainShellModel(QObject *parent)
-    : ScreenModel(parent)
-    , m_items(NavItem::forRole(AuthService::role()))
-{
-}
+    : ScreenModel(parent),
+      m_items(NavItem::forRole(AuthService::role()))
+{}
 
 QVariantList MainShellModel::items() const
 {

@@ -41,10 +41,12 @@ QVariantMap NavItem::toVariant() const
 
 QList<NavItem> NavItem::forRole(const QString &role)
 {
-    const NavItem courses{QStringLiteral("Курс"), QStringLiteral("import_contacts"), QStringLiteral("menu_book"),
-                          CustomIcon::None, QStringLiteral("CoursesScreen")};
-    const NavItem profile{QStringLiteral("Профиль"), QStringLiteral("person_outline"), QStringLiteral("person"),
-                          CustomIcon::None, QStringLiteral("ProfileScreen")};
+    const NavItem courses{QStringLiteral("Курс"), QStringLiteral("import_contacts"),
+                          QStringLiteral("menu_book"), CustomIcon::None,
+                          QStringLiteral("CoursesScreen")};
+    const NavItem profile{QStringLiteral("Профиль"), QStringLiteral("person_outline"),
+                          QStringLiteral("person"), CustomIcon::None,
+                          QStringLiteral("ProfileScreen")};
     const QString questionsIcon = QStringLiteral("chat_bubble_outline");
     const QString questionsActiveIcon = QStringLiteral("chat_bubble");
 

@@ -5,11 +5,12 @@
 #include <QVariantMap>
 
 // One tab of the main shell.
-struct NavItem {
+struct NavItem
+{
     enum class CustomIcon { None, Diary, Target };
 
     QString label;
-    QString icon;       // icon font glyph
+    QString icon; // icon font glyph
     QString activeIcon; // when selected; empty: the normal icon
     CustomIcon customIcon = CustomIcon::None; // drawn icon, used instead of the glyphs
     QString route;

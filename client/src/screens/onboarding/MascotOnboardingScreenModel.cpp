@@ -15,7 +15,8 @@ bool MascotOnboardingScreenModel::parentMascot() const
 
 QString MascotOnboardingScreenModel::heading() const
 {
-    return QStringLiteral("Знакомство с ") + (parentMascot() ? QStringLiteral("Вэла") : QStringLiteral("Люмо"));
+    return QStringLiteral("Знакомство с ")
+        + (parentMascot() ? QStringLiteral("Вэла") : QStringLiteral("Люмо"));
 }
 
 QStringList MascotOnboardingScreenModel::pages() const

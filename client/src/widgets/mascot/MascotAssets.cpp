@@ -6,8 +6,9 @@
 
 QUrl MascotAssets::imageForRole(std::optional<bool> isParent)
 {
-    return QUrl(isParent.value_or(AuthService::isParent()) ? QStringLiteral("qrc:/qt/qml/Tivola/assets/images/vela.png")
-                                                           : QStringLiteral("qrc:/qt/qml/Tivola/assets/images/lumo.png"));
+    return QUrl(isParent.value_or(AuthService::isParent())
+                    ? QStringLiteral("qrc:/qt/qml/Tivola/assets/images/vela.png")
+                    : QStringLiteral("qrc:/qt/qml/Tivola/assets/images/lumo.png"));
 }
 
 QUrl MascotAssets::imageFor(const QVariant &isParent) const

@@ -29,6 +29,5 @@ public:
 private:
     explicit MascotAssets(QObject *parent = nullptr)
         : QObject(parent)
-    {
-    }
+    {}
 };

@@ -11,7 +11,8 @@ class MascotCelebration
 public:
     MascotCelebration() = delete;
 
-    struct Message {
+    struct Message
+    {
         QString text;
         MascotMood::Mood mood;
     };
