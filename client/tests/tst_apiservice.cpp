@@ -1,11 +1,11 @@
 #include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "config/ApiConfig.h"
+#include "net/HttpTransport.h"
 #include "services/ApiService.h"
-#include "services/CredentialStore.h"
-#include "services/HttpCall.h"
+#include "storage/AppSettings.h"
+#include "storage/CredentialStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,7 +197,7 @@ private Q_SLOTS:
         m_backend->on("GET", "/api/certificates/7/pdf",
                       FakeAnswer::text(200, QByteArray("%PDF-1.4\x00\x01", 10), "application/pdf"));
         startWithToken(QStringLiteral("t"));
-        const RawResponse response
+        const HttpResponse response
             = awaitTask(ApiService::download(QStringLiteral("/certificates/7/pdf")));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.body.size(), 10);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         m_backend->on("GET", "/api/slow", FakeAnswer{200, {}, "{}", 1500, false});
         QNetworkRequest request(QUrl(m_backend->baseUrl() + QStringLiteral("/slow")));
         try {
-            awaitTask(sendHttpRequest(request, "GET", {}, 300ms));
+            awaitTask(HttpTransport::send(request, "GET", {}, 300ms));
             QFAIL("expected a time-out");
         } catch (const TransportError &error) {
             QVERIFY(error.timedOut());

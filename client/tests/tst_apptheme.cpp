@@ -1,10 +1,10 @@
 #include "AwaitTask.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "app/ThemeProvider.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/ShopThemes.h"
 #include "app/theme/Theme.h"
+#include "storage/AppSettings.h"
 
 #include <QMetaProperty>
 #include <QQmlApplicationEngine>

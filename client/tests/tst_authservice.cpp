@@ -1,11 +1,11 @@
 #include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
-#include "services/CredentialStore.h"
+#include "storage/AppSettings.h"
+#include "storage/CredentialStore.h"
 
 #include <QJsonDocument>
 #include <QTest>

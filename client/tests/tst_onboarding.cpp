@@ -1,11 +1,11 @@
 #include "AwaitTask.h"
 #include "QuickItems.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "app/Navigator.h"
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
+#include "storage/AppSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

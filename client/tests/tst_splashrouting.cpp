@@ -1,16 +1,16 @@
 #include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "screens/PartnerSplashScreenModel.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
-#include "services/CredentialStore.h"
 #include "services/OfflineProgressQueue.h"
 #include "services/OnboardingService.h"
+#include "storage/AppSettings.h"
+#include "storage/CredentialStore.h"
 
 #include <QJsonDocument>
 #include <QTest>

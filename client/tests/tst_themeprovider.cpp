@@ -1,7 +1,7 @@
 #include "AwaitTask.h"
 #include "TestInstallation.h"
-#include "app/AppSettings.h"
 #include "app/ThemeProvider.h"
+#include "storage/AppSettings.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "AppDateFormat.h"
+#include "app/AppDateFormat.h"
 
 #include "utils/Clock.h"
 

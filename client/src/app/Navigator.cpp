@@ -1,4 +1,4 @@
-#include "Navigator.h"
+#include "app/Navigator.h"
 
 #include "utils/TimeLimit.h"
 

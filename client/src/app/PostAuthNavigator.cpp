@@ -1,7 +1,7 @@
-#include "PostAuthNavigator.h"
+#include "app/PostAuthNavigator.h"
 
-#include "Navigator.h"
-#include "ScreenModel.h"
+#include "app/Navigator.h"
+#include "app/ScreenModel.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 

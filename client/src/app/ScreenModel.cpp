@@ -1,6 +1,6 @@
-#include "ScreenModel.h"
+#include "app/ScreenModel.h"
 
-#include "Navigator.h"
+#include "app/Navigator.h"
 
 void ScreenModel::setRouteId(quint64 routeId)
 {

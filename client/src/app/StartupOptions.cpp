@@ -1,10 +1,10 @@
-#include "StartupOptions.h"
+#include "app/StartupOptions.h"
 
-#include "AppSettings.h"
 #include "config/ApiConfig.h"
 #include "services/ApiErrors.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "storage/AppSettings.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

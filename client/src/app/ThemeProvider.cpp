@@ -1,6 +1,6 @@
-#include "ThemeProvider.h"
+#include "app/ThemeProvider.h"
 
-#include "AppSettings.h"
+#include "storage/AppSettings.h"
 
 #include <QQmlEngine>
 

@@ -2,10 +2,6 @@
 list(APPEND tivola_sources
     src/app/AppDateFormat.cpp
     src/app/AppDateFormat.h
-    src/app/AppSettings.cpp
-    src/app/AppSettings.h
-    src/app/BuildInfo.cpp
-    src/app/BuildInfo.h
     src/app/Navigator.cpp
     src/app/Navigator.h
     src/app/PostAuthNavigator.cpp

@@ -1,10 +1,10 @@
-#include "AppSettings.h"
-#include "BuildInfo.h"
-#include "StartupOptions.h"
-#include "ThemeProvider.h"
+#include "app/StartupOptions.h"
+#include "app/ThemeProvider.h"
 #include "config/ApiConfig.h"
+#include "config/BuildInfo.h"
 #include "services/ApiService.h"
 #include "services/ConnectivityService.h"
+#include "storage/AppSettings.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

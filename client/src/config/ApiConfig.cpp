@@ -1,4 +1,4 @@
-#include "ApiConfig.h"
+#include "config/ApiConfig.h"
 
 #include "config/DeploymentSettings.h"
 

@@ -1,4 +1,4 @@
-#include "DeploymentInfo.h"
+#include "config/DeploymentInfo.h"
 
 #include "config/DeploymentSettings.h"
 

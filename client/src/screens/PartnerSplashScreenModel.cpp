@@ -1,4 +1,4 @@
-#include "PartnerSplashScreenModel.h"
+#include "screens/PartnerSplashScreenModel.h"
 
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"

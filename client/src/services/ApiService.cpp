@@ -1,17 +1,15 @@
-#include "ApiService.h"
+#include "services/ApiService.h"
 
-#include "CredentialStore.h"
-#include "HttpCall.h"
-#include "KeychainCredentialStore.h"
-#include "app/AppSettings.h"
 #include "config/ApiConfig.h"
+#include "storage/AppSettings.h"
+#include "storage/CredentialStore.h"
+#include "storage/KeychainCredentialStore.h"
 #include "utils/Json.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -27,7 +25,6 @@ struct State
     std::optional<QString> token;
     std::optional<QString> clientId;
     std::unique_ptr<CredentialStore> credentials;
-    std::unique_ptr<QNetworkAccessManager> network;
 };
 
 State &state()
@@ -60,7 +57,7 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
-QString decodeBody(const RawResponse &response)
+QString decodeBody(const HttpResponse &response)
 {
     const QByteArray contentType = response.header("Content-Type");
     const QByteArray charset = charsetOf(contentType);
@@ -123,25 +120,6 @@ QByteArray bodyWithDevice(QJsonObject body)
 }
 
 } // namespace
-
-QByteArray RawResponse::header(const QByteArray &name) const
-{
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
-QNetworkAccessManager &ApiService::network()
-{
-    auto &manager = state().network;
-    if (!manager) {
-        manager = std::make_unique<QNetworkAccessManager>();
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    return *manager;
-}
 
 void ApiService::setCredentialStore(std::unique_ptr<CredentialStore> store)
 {
@@ -216,7 +194,7 @@ QJsonObject ApiService::deviceInfo()
     };
 }
 
-QJsonObject ApiService::handleResponse(const RawResponse &response)
+QJsonObject ApiService::handleResponse(const HttpResponse &response)
 {
     const QString text = decodeBody(response);
     QJsonObject result;
@@ -245,7 +223,8 @@ QCoro::Task<QJsonObject> ApiService::sendJson(const QByteArray &method, const QS
     QNetworkRequest request = requestFor(path);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray payload = body ? bodyWithDevice(*body) : QByteArray();
-    const RawResponse response = co_await sendHttpRequest(request, method, payload, jsonTimeLimit);
+    const HttpResponse response
+        = co_await HttpTransport::send(request, method, payload, jsonTimeLimit);
     co_return handleResponse(response);
 }
 
@@ -269,11 +248,11 @@ QCoro::Task<QJsonObject> ApiService::del(const QString &path, std::optional<QJso
     co_return co_await sendJson("DELETE", path, body);
 }
 
-QCoro::Task<RawResponse> ApiService::download(const QString &path)
+QCoro::Task<HttpResponse> ApiService::download(const QString &path)
 {
     QNetworkRequest request = requestFor(path);
     request.setRawHeader("Accept", "*/*");
-    RawResponse response = co_await sendHttpRequest(request, "GET", {}, downloadTimeLimit);
+    HttpResponse response = co_await HttpTransport::send(request, "GET", {}, downloadTimeLimit);
     if (response.status <= 399)
         co_return response;
 

@@ -1,28 +1,16 @@
 #pragma once
 
-#include "ApiErrors.h"
+#include "net/HttpTransport.h"
+#include "services/ApiErrors.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
-#include <QList>
-#include <QPair>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
 class CredentialStore;
-class QNetworkAccessManager;
-
-// The raw answer of a file download.
-struct RawResponse
-{
-    int status = 0;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
-
-    QByteArray header(const QByteArray &name) const;
-};
 
 // The one client through which the program talks to its backend. It owns the session
 // token and the installation id, describes the device on every call, and turns every
@@ -42,7 +30,7 @@ public:
     static QCoro::Task<QJsonObject> put(const QString &path, const QJsonObject &body);
     static QCoro::Task<QJsonObject> del(const QString &path,
                                         std::optional<QJsonObject> body = std::nullopt);
-    static QCoro::Task<RawResponse> download(const QString &path);
+    static QCoro::Task<HttpResponse> download(const QString &path);
 
     static QCoro::Task<> setToken(const QString &token);
     static QCoro::Task<> clearToken();
@@ -52,9 +40,7 @@ public:
 
     // Answer handling shared by get, post, put and delete; public so its rules can be
     // checked on their own.
-    static QJsonObject handleResponse(const RawResponse &response);
-
-    static QNetworkAccessManager &network();
+    static QJsonObject handleResponse(const HttpResponse &response);
 
     // The store the token is kept in; the system's credential store unless replaced.
     static void setCredentialStore(std::unique_ptr<CredentialStore> store);

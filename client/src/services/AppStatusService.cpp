@@ -1,9 +1,9 @@
-#include "AppStatusService.h"
+#include "services/AppStatusService.h"
 
-#include "ConnectivityService.h"
-#include "HttpCall.h"
-#include "app/BuildInfo.h"
 #include "config/ApiConfig.h"
+#include "config/BuildInfo.h"
+#include "net/HttpTransport.h"
+#include "services/ConnectivityService.h"
 #include "utils/Clock.h"
 
 #include <QJsonArray>
@@ -133,7 +133,7 @@ QCoro::Task<AppStatusInfo> AppStatusService::evaluate()
     try {
         // Deliberately plain: no token and no device description before anyone signs in.
         QNetworkRequest request(QUrl(ApiConfig::baseUrl() + QStringLiteral("/app-status")));
-        const RawResponse response = co_await sendHttpRequest(request, "GET", {}, 8s);
+        const HttpResponse response = co_await HttpTransport::send(request, "GET", {}, 8s);
         if (response.status >= 500)
             co_return remember(AppStatusInfo::unreachableRecord());
         const QJsonDocument document = QJsonDocument::fromJson(response.body);

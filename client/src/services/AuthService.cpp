@@ -1,9 +1,9 @@
-#include "AuthService.h"
+#include "services/AuthService.h"
 
-#include "ApiService.h"
-#include "RegistrationSession.h"
-#include "app/AppSettings.h"
 #include "config/DeploymentSettings.h"
+#include "services/ApiService.h"
+#include "services/RegistrationSession.h"
+#include "storage/AppSettings.h"
 #include "utils/Json.h"
 #include "utils/TimeLimit.h"
 

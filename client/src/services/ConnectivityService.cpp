@@ -1,4 +1,4 @@
-#include "ConnectivityService.h"
+#include "services/ConnectivityService.h"
 
 #include "config/DeploymentSettings.h"
 

@@ -1,4 +1,4 @@
-#include "OfflineProgressQueue.h"
+#include "services/OfflineProgressQueue.h"
 
 namespace {
 

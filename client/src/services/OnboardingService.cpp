@@ -1,7 +1,7 @@
-#include "OnboardingService.h"
+#include "services/OnboardingService.h"
 
-#include "AuthService.h"
-#include "app/AppSettings.h"
+#include "services/AuthService.h"
+#include "storage/AppSettings.h"
 
 #include <QJsonValue>
 #include <QVariant>

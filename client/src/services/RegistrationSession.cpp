@@ -1,6 +1,6 @@
-#include "RegistrationSession.h"
+#include "services/RegistrationSession.h"
 
-#include "app/AppSettings.h"
+#include "storage/AppSettings.h"
 
 void RegistrationSession::clear()
 {

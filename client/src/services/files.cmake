@@ -9,12 +9,6 @@ list(APPEND tivola_sources
     src/services/AuthService.h
     src/services/ConnectivityService.cpp
     src/services/ConnectivityService.h
-    src/services/CredentialStore.cpp
-    src/services/CredentialStore.h
-    src/services/HttpCall.cpp
-    src/services/HttpCall.h
-    src/services/KeychainCredentialStore.cpp
-    src/services/KeychainCredentialStore.h
     src/services/OfflineProgressQueue.cpp
     src/services/OfflineProgressQueue.h
     src/services/OnboardingService.cpp

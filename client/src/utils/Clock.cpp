@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "utils/Clock.h"
 
 namespace {
 

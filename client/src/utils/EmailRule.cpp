@@ -1,4 +1,4 @@
-#include "EmailRule.h"
+#include "utils/EmailRule.h"
 
 namespace EmailRule {
 

@@ -1,4 +1,4 @@
-#include "ExternalHandlers.h"
+#include "utils/ExternalHandlers.h"
 
 #include <QDesktopServices>
 

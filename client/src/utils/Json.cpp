@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "utils/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "AppConnectivityGateModel.h"
+#include "widgets/AppConnectivityGateModel.h"
 
 #include "app/Navigator.h"
 #include "services/ConnectivityService.h"

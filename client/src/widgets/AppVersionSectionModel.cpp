@@ -1,6 +1,6 @@
-#include "AppVersionSectionModel.h"
+#include "widgets/AppVersionSectionModel.h"
 
-#include "app/BuildInfo.h"
+#include "config/BuildInfo.h"
 
 #include <QPointer>
 

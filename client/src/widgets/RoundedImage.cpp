@@ -1,4 +1,4 @@
-#include "RoundedImage.h"
+#include "widgets/RoundedImage.h"
 
 #include <QImageReader>
 #include <QPainter>

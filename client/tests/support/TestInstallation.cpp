@@ -1,12 +1,12 @@
 #include "TestInstallation.h"
 
-#include "app/AppSettings.h"
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
-#include "services/CredentialStore.h"
+#include "storage/AppSettings.h"
+#include "storage/CredentialStore.h"
 #include "utils/Clock.h"
 
 #include <QTcpServer>

@@ -1,4 +1,4 @@
-#include "Cam16.h"
+#include "app/colour/Cam16.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourScience.h"
+#include "app/colour/ColourScience.h"
 
 // How a colour looks in the CAM16 model under one fixed set of viewing conditions: sRGB's D65
 // white, adapting luminance 200/π · Y(L* 50)/100 ≈ 11.72 cd/m², a background at L* 50, average

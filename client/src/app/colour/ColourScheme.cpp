@@ -1,7 +1,7 @@
-#include "ColourScheme.h"
+#include "app/colour/ColourScheme.h"
 
-#include "Hct.h"
-#include "TonalPalette.h"
+#include "app/colour/Hct.h"
+#include "app/colour/TonalPalette.h"
 
 #include <algorithm>
 

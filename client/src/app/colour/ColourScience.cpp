@@ -1,4 +1,4 @@
-#include "ColourScience.h"
+#include "app/colour/ColourScience.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Hct.h"
+#include "app/colour/Hct.h"
 
-#include "Cam16.h"
+#include "app/colour/Cam16.h"
 
 #include <algorithm>
 #include <cmath>

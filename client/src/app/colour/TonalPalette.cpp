@@ -1,6 +1,6 @@
-#include "TonalPalette.h"
+#include "app/colour/TonalPalette.h"
 
-#include "Hct.h"
+#include "app/colour/Hct.h"
 
 TonalPalette::TonalPalette(double hue, double chroma)
     : m_hue(hue),

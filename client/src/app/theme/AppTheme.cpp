@@ -1,4 +1,4 @@
-#include "AppTheme.h"
+#include "app/theme/AppTheme.h"
 
 #include <QFont>
 #include <QHash>

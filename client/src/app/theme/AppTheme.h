@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualTheme.h"
+#include "app/theme/VisualTheme.h"
 
 #include <QString>
 

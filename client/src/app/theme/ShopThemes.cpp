@@ -1,4 +1,4 @@
-#include "ShopThemes.h"
+#include "app/theme/ShopThemes.h"
 
 #include <QQmlEngine>
 

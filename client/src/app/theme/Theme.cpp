@@ -1,7 +1,7 @@
-#include "Theme.h"
+#include "app/theme/Theme.h"
 
-#include "AppTheme.h"
-#include "ThemeProvider.h"
+#include "app/ThemeProvider.h"
+#include "app/theme/AppTheme.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "AboutProjectScreenModel.h"
+#include "screens/about/AboutProjectScreenModel.h"
 
 #include "app/Navigator.h"
 #include "config/DeploymentInfo.h"

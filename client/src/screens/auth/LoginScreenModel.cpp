@@ -1,4 +1,4 @@
-#include "LoginScreenModel.h"
+#include "screens/auth/LoginScreenModel.h"
 
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"

@@ -1,4 +1,4 @@
-#include "AppHelpScreenModel.h"
+#include "screens/help/AppHelpScreenModel.h"
 
 #include "config/DeploymentInfo.h"
 #include "services/AuthService.h"

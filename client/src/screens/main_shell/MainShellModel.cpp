@@ -1,4 +1,4 @@
-#include "MainShellModel.h"
+#include "screens/main_shell/MainShellModel.h"
 
 #include "app/Navigator.h"
 #include "services/ApiService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NavItem.h"
 #include "app/ScreenModel.h"
+#include "screens/main_shell/NavItem.h"
 
 #include <QCoroTask>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "NavItem.h"
+#include "screens/main_shell/NavItem.h"
 
 #include "app/Navigator.h"
 

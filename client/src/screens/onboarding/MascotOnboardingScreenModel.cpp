@@ -1,4 +1,4 @@
-#include "MascotOnboardingScreenModel.h"
+#include "screens/onboarding/MascotOnboardingScreenModel.h"
 
 #include "app/Navigator.h"
 #include "services/AuthService.h"

@@ -1,4 +1,4 @@
-#include "ForceUpdateScreenModel.h"
+#include "screens/system/ForceUpdateScreenModel.h"
 
 #include "utils/ExternalHandlers.h"
 

@@ -1,4 +1,4 @@
-#include "MaintenanceScreenModel.h"
+#include "screens/system/MaintenanceScreenModel.h"
 
 #include "app/Navigator.h"
 #include "services/AppStatusService.h"

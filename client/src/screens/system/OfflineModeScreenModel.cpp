@@ -1,4 +1,4 @@
-#include "OfflineModeScreenModel.h"
+#include "screens/system/OfflineModeScreenModel.h"
 
 #include "app/Navigator.h"
 #include "services/AppStatusService.h"

@@ -1,4 +1,4 @@
-#include "MascotAssets.h"
+#include "widgets/mascot/MascotAssets.h"
 
 #include "services/AuthService.h"
 

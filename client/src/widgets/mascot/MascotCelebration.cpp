@@ -1,4 +1,4 @@
-#include "MascotCelebration.h"
+#include "widgets/mascot/MascotCelebration.h"
 
 #include "app/Navigator.h"
 

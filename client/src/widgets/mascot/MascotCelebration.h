@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MascotMood.h"
+#include "widgets/mascot/MascotMood.h"
 
 #include <QCoroTask>
 #include <QString>

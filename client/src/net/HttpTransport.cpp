@@ -1,4 +1,4 @@
-#include "HttpCall.h"
+#include "net/HttpTransport.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -23,11 +23,30 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 } // namespace
 
-QCoro::Task<RawResponse> sendHttpRequest(QNetworkRequest request, QByteArray method,
-                                         QByteArray body, std::chrono::milliseconds timeLimit)
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QNetworkAccessManager &HttpTransport::network()
+{
+    static const std::unique_ptr<QNetworkAccessManager> manager = [] {
+        auto created = std::make_unique<QNetworkAccessManager>();
+        created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return created;
+    }();
+    return *manager;
+}
+
+QCoro::Task<HttpResponse> HttpTransport::send(QNetworkRequest request, QByteArray method,
+                                              QByteArray body, std::chrono::milliseconds timeLimit)
 {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        ApiService::network().sendCustomRequest(request, method, body));
+        network().sendCustomRequest(request, method, body));
 
     bool timedOut = false;
     QTimer limit;
@@ -52,7 +71,7 @@ QCoro::Task<RawResponse> sendHttpRequest(QNetworkRequest request, QByteArray met
         throw TransportError(kind, reply->errorString());
     }
 
-    RawResponse response;
+    HttpResponse response;
     response.status = status.toInt();
     response.headers = reply->rawHeaderPairs();
     response.body = reply->readAll();

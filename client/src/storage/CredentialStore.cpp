@@ -1,4 +1,4 @@
-#include "CredentialStore.h"
+#include "storage/CredentialStore.h"
 
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(const QString &key)
 {

@@ -1,4 +1,4 @@
-#include "BuildInfo.h"
+#include "config/BuildInfo.h"
 
 #include "config/DeploymentSettings.h"
 

@@ -1,4 +1,4 @@
-#include "AppSettings.h"
+#include "storage/AppSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

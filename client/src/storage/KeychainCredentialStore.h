@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CredentialStore.h"
+#include "storage/CredentialStore.h"
 
 // The operating system's credential store (Secret Service, Windows Credential Manager …).
 // When it cannot be reached, secrets are kept for this run only: never written in the clear.

@@ -1,4 +1,4 @@
-#include "KeychainCredentialStore.h"
+#include "storage/KeychainCredentialStore.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>

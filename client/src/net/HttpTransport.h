@@ -1,0 +1,38 @@
+#pragma once
+
+#include "net/TransportError.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+// An HTTP answer of any status, read whole.
+struct HttpResponse
+{
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// The program's one way onto the network: a shared network manager and whole-call requests.
+class HttpTransport
+{
+public:
+    HttpTransport() = delete;
+
+    // Sends one request and waits for the whole answer. The time limit covers the entire call
+    // (connecting, waiting and reading), not just a silence between packets. An HTTP answer of
+    // any status is returned; no answer at all throws TransportError.
+    static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
+                                          QByteArray body, std::chrono::milliseconds timeLimit);
+
+    static QNetworkAccessManager &network();
+};
