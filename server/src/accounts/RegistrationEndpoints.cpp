@@ -1,6 +1,6 @@
 #include "accounts/RegistrationEndpoints.h"
 
-#include "accounts/User.h"
+#include "identity/User.h"
 
 void RegistrationEndpoints::registerRoutes(Router &router) const
 {

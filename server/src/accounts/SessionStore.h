@@ -1,6 +1,7 @@
 #pragma once
 
-#include "accounts/User.h"
+#include "http/Authenticator.h"
+#include "identity/User.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +13,7 @@ class Database;
 
 // Bearer tokens are 32 random bytes in base64url; only their BLAKE2b hash is stored, so a copy
 // of the database does not let anyone sign in.
-class SessionStore
+class SessionStore final : public Authenticator
 {
 public:
     explicit SessionStore(const Database &database);
@@ -21,7 +22,7 @@ public:
     QString open(qint64 userId, std::chrono::hours lifetime) const;
 
     // The signed-in user, or nullopt for an unknown, expired or revoked token.
-    std::optional<User> userForToken(const QByteArray &token) const;
+    std::optional<User> userForToken(const QByteArray &token) const override;
 
     // Revokes every session of the user still open; returns how many.
     int revokeAll(qint64 userId) const;

@@ -1,6 +1,6 @@
 #include "http/Access.h"
 
-#include "accounts/User.h"
+#include "identity/User.h"
 
 bool allows(Access access, const User &user)
 {

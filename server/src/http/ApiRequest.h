@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/User.h"
+#include "identity/User.h"
 
 #include <QHash>
 #include <QHostAddress>

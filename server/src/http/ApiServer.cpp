@@ -1,7 +1,7 @@
 #include "http/ApiServer.h"
 
-#include "accounts/SessionStore.h"
 #include "http/ApiReply.h"
+#include "http/Authenticator.h"
 #include "http/GuardedConnection.h"
 #include "http/RequestBody.h"
 
@@ -63,10 +63,10 @@ ApiResponse responseOf(QFuture<ApiResponse> future)
 
 } // namespace
 
-ApiServer::ApiServer(const Router &router, const SessionStore &sessions, QObject *parent)
+ApiServer::ApiServer(const Router &router, const Authenticator &authenticator, QObject *parent)
     : QAbstractHttpServer(parent),
       m_router(router),
-      m_sessions(sessions)
+      m_authenticator(authenticator)
 {}
 
 bool ApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -121,7 +121,7 @@ HandlerResult ApiServer::dispatch(const QHttpServerRequest &request) const
             return ApiResponse::error(StatusCode::Unauthorized,
                                       QStringLiteral("Требуется вход в систему"));
         }
-        api.user = m_sessions.userForToken(token);
+        api.user = m_authenticator.userForToken(token);
         if (!api.user) {
             return ApiResponse::error(StatusCode::Unauthorized,
                                       QStringLiteral("Сессия истекла. Войдите снова."));

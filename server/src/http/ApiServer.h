@@ -4,7 +4,7 @@
 
 #include <QAbstractHttpServer>
 
-class SessionStore;
+class Authenticator;
 
 // Turns each request into an answer: route lookup, the bearer token and role check, and the
 // JSON body, all before any handler runs; every failure becomes a Russian JSON error.
@@ -13,7 +13,7 @@ class ApiServer final : public QAbstractHttpServer
     Q_OBJECT
 
 public:
-    ApiServer(const Router &router, const SessionStore &sessions, QObject *parent = nullptr);
+    ApiServer(const Router &router, const Authenticator &authenticator, QObject *parent = nullptr);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -25,5 +25,5 @@ private:
     void deliver(HandlerResult &&result, const QHttpServerRequest &request, QTcpSocket *socket);
 
     const Router &m_router;
-    const SessionStore &m_sessions;
+    const Authenticator &m_authenticator;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Role.h"
+#include "identity/Role.h"
 #include "app/Backend.h"
 #include "db/Database.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/User.h"
+#include "identity/User.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Role.h"
+#include "identity/Role.h"
 
 #include <QJsonObject>
 #include <QString>

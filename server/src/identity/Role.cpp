@@ -1,4 +1,4 @@
-#include "accounts/Role.h"
+#include "identity/Role.h"
 
 #include <array>
 #include <utility>
