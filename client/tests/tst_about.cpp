@@ -29,11 +29,11 @@ AppStatusInfo announced(const QString &latestVersion, int latestBuild, int chang
     return status;
 }
 
-QStringList titles(const QVariantList &sections)
+QStringList titles(const QList<HelpTopic> &sections)
 {
     QStringList list;
-    for (const QVariant &section : sections)
-        list.append(section.toMap().value(QStringLiteral("title")).toString());
+    for (const HelpTopic &section : sections)
+        list.append(section.title);
     return list;
 }
 
@@ -98,9 +98,9 @@ private Q_SLOTS:
         AuthService::setCurrentUser({{"id", 5}, {"role", role}}, false);
 
         const AppHelpScreenModel help;
-        const QVariantList sections = help.sections();
+        const QList<HelpTopic> sections = help.sections();
         QCOMPARE(titles(sections), roleSections + QStringList{"Профиль"} + lastThree);
-        QCOMPARE(sections.at(4).toMap().value("text").toString(), profileText);
+        QCOMPARE(sections.at(4).text, profileText);
         QCOMPARE(help.introText(), intro);
     }
 

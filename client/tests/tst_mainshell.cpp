@@ -41,9 +41,12 @@ void signIn(const QString &role)
 
 QStringList itemField(const MainShellModel &shell, const QString &field)
 {
+    // Read as QML reads it, by property name.
+    const QMetaObject &meta = NavItem::staticMetaObject;
+    const QMetaProperty property = meta.property(meta.indexOfProperty(field.toLatin1()));
     QStringList values;
-    for (const QVariant &item : shell.items())
-        values.append(item.toMap().value(field).toString());
+    for (const NavItem &item : shell.items())
+        values.append(property.readOnGadget(&item).toString());
     return values;
 }
 

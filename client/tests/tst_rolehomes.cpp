@@ -93,7 +93,7 @@ private Q_SLOTS:
         MainShellModel shell;
         shell.setRouteId(navigator->stack().last().id);
         shell.refresh();
-        QCOMPARE(shell.navItems().size(), tabs);
+        QCOMPARE(shell.items().size(), tabs);
         awaitTask(AuthService::logout());
     }
 

@@ -37,7 +37,7 @@ Page {
                 model: help.sections
 
                 HelpSection {
-                    required property var modelData
+                    required property helpTopic modelData
                     icon: modelData.icon
                     tint: modelData.tint
                     heading: modelData.title

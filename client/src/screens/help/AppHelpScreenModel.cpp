@@ -104,14 +104,3 @@ QList<AppHelpScreenModel::Section> AppHelpScreenModel::sectionsFor(bool forParen
 {
     return (forParent ? parentSections() : teenSections()) + commonSections(forParent);
 }
-
-QVariantList AppHelpScreenModel::sections() const
-{
-    QVariantList list;
-    for (const Section &section : sectionsFor(m_forParent))
-        list.append(QVariantMap{{QStringLiteral("icon"), section.icon},
-                                {QStringLiteral("tint"), section.tint},
-                                {QStringLiteral("title"), section.title},
-                                {QStringLiteral("text"), section.text}});
-    return list;
-}

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/ScreenModel.h"
+#include "screens/help/HelpTopic.h"
 
-#include <QColor>
 #include <QList>
-#include <QVariantList>
 
 // The in-app help: what each part of the program does, told for the signed-in user's role
 // (parents have their own course, questions and forum; everyone else the teen's sections).
@@ -13,25 +12,18 @@ class AppHelpScreenModel : public ScreenModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString introText READ introText CONSTANT)
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    Q_PROPERTY(QList<HelpTopic> sections READ sections CONSTANT)
 
 public:
     explicit AppHelpScreenModel(QObject *parent = nullptr);
 
-    struct Section
-    {
-        QString icon;
-        QColor tint;
-        QString title;
-        QString text;
-    };
+    using Section = HelpTopic;
 
     static QString introFor(bool forParent);
     static QList<Section> sectionsFor(bool forParent);
 
     QString introText() const { return introFor(m_forParent); }
-    // Each section as a map of icon, tint, title and text.
-    QVariantList sections() const;
+    QList<HelpTopic> sections() const { return sectionsFor(m_forParent); }
 
 private:
     bool m_forParent = false;

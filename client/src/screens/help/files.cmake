@@ -2,6 +2,7 @@
 list(APPEND tivola_sources
     src/screens/help/AppHelpScreenModel.cpp
     src/screens/help/AppHelpScreenModel.h
+    src/screens/help/HelpTopic.h
 )
 list(APPEND tivola_qml_files
     src/screens/help/AppHelpScreen.qml

@@ -45,7 +45,7 @@ AppConnectivityGate {
                         model: shell.items
 
                         NavDestination {
-                            required property var modelData
+                            required property navItem modelData
                             required property int index
 
                             Layout.fillWidth: true
@@ -82,7 +82,7 @@ AppConnectivityGate {
                         model: shell.items
 
                         Loader {
-                            required property var modelData
+                            required property navItem modelData
                             required property int index
 
                             Component.onCompleted: setSource(modelData.source, shell.tabProperties(index))
@@ -115,7 +115,7 @@ AppConnectivityGate {
                             model: shell.items
 
                             NavDestination {
-                                required property var modelData
+                                required property navItem modelData
                                 required property int index
 
                                 Layout.fillWidth: true

@@ -12,14 +12,6 @@ MainShellModel::MainShellModel(QObject *parent)
       m_items(NavItem::forRole(AuthService::role()))
 {}
 
-QVariantList MainShellModel::items() const
-{
-    QVariantList list;
-    for (const NavItem &item : m_items)
-        list.append(item.toVariant());
-    return list;
-}
-
 void MainShellModel::setSelectedIndex(int index)
 {
     if (index == m_selectedIndex || index < 0 || index >= m_items.size())

@@ -4,7 +4,7 @@
 #include "screens/main_shell/NavItem.h"
 
 #include <QCoroTask>
-#include <QVariantList>
+#include <QVariantMap>
 
 // The signed-in teen's or parent's home: the role's tabs, the selected one, whether the window
 // is wide enough for a side rail, and the one-time wellness check-in.
@@ -12,7 +12,7 @@ class MainShellModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(QList<NavItem> items READ items NOTIFY itemsChanged)
     Q_PROPERTY(
         int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
@@ -23,8 +23,7 @@ public:
 
     explicit MainShellModel(QObject *parent = nullptr);
 
-    QVariantList items() const;
-    const QList<NavItem> &navItems() const { return m_items; }
+    const QList<NavItem> &items() const { return m_items; }
 
     int selectedIndex() const { return m_selectedIndex; }
     // An index outside the tabs is ignored.

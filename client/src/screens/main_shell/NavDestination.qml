@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tivola
 
 // One tab in the side rail or the bottom bar: icon over label, in the selected colour when
 // selected. The rail keeps the program's coral and grey in every theme; the bar takes the theme's.
 AbstractButton {
     id: destination
 
-    property var item
+    property navItem item
     property bool selected
     property string labelText
     // The rail marks the selection with a pill behind the icon and a larger glyph.

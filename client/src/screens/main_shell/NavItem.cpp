@@ -6,9 +6,11 @@ namespace {
 
 const QString emotionsLabel = QStringLiteral("Лаборатория эмоций");
 
-QString customIconName(NavItem::CustomIcon icon)
+} // namespace
+
+QString NavItem::customIconName() const
 {
-    switch (icon) {
+    switch (customIcon) {
     case NavItem::CustomIcon::Diary:
         return QStringLiteral("diary");
     case NavItem::CustomIcon::Target:
@@ -19,24 +21,14 @@ QString customIconName(NavItem::CustomIcon icon)
     return {};
 }
 
-} // namespace
-
 QString NavItem::barLabel() const
 {
     return label == emotionsLabel ? QStringLiteral("Эмоции") : label;
 }
 
-QVariantMap NavItem::toVariant() const
+QUrl NavItem::source() const
 {
-    return {
-        {QStringLiteral("label"), label},
-        {QStringLiteral("barLabel"), barLabel()},
-        {QStringLiteral("icon"), icon},
-        {QStringLiteral("selectedIcon"), activeIcon.isEmpty() ? icon : activeIcon},
-        {QStringLiteral("customIcon"), customIconName(customIcon)},
-        {QStringLiteral("route"), route},
-        {QStringLiteral("source"), Navigator::instance()->screenUrl(route)},
-    };
+    return Navigator::instance()->screenUrl(route);
 }
 
 QList<NavItem> NavItem::forRole(const QString &role)

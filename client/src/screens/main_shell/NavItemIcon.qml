@@ -5,7 +5,7 @@ import Tivola
 Item {
     id: navIcon
 
-    property var item
+    property navItem item
     property bool selected
     property real glyphSize: 24
     property color glyphColor: "#6D6875"
