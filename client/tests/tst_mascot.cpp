@@ -173,7 +173,7 @@ private Q_SLOTS:
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("SomeScreen")}});
+            {{QStringLiteral("initialRoute"), QStringLiteral("CoursesScreen")}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);

@@ -103,10 +103,10 @@ private Q_SLOTS:
         QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
                         .contains(QStringLiteral("Проект «Тивола»")));
 
-        // A route that is not built yet shows its name.
-        Navigator::instance()->push(QStringLiteral("SomeFutureScreen"));
+        // A route whose screen is not built yet shows its name.
+        Navigator::instance()->push(QStringLiteral("CoursesScreen"));
         QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
-                        .contains(QStringLiteral("SomeFutureScreen")));
+                        .contains(QStringLiteral("CoursesScreen")));
         QVERIFY(Navigator::instance()->pop());
         QVERIFY(!Navigator::instance()->pop());
     }

@@ -1,5 +1,6 @@
 #include "app/Navigator.h"
 
+#include "app/Routes.h"
 #include "utils/TimeLimit.h"
 
 #include <QCoroSignal>
@@ -9,29 +10,6 @@
 namespace {
 
 const QString moduleRoot = QStringLiteral("qrc:/qt/qml/Tivola/");
-
-// Route names and the files that draw them.
-const QHash<QString, QString> &screenFiles()
-{
-    static const QHash<QString, QString> files{
-        {QStringLiteral("PartnerSplashScreen"),
-         QStringLiteral("src/screens/PartnerSplashScreen.qml")},
-        {QStringLiteral("MaintenanceScreen"),
-         QStringLiteral("src/screens/system/MaintenanceScreen.qml")},
-        {QStringLiteral("ForceUpdateScreen"),
-         QStringLiteral("src/screens/system/ForceUpdateScreen.qml")},
-        {QStringLiteral("MascotOnboardingScreen"),
-         QStringLiteral("src/screens/onboarding/MascotOnboardingScreen.qml")},
-        {QStringLiteral("OfflineModeScreen"),
-         QStringLiteral("src/screens/system/OfflineModeScreen.qml")},
-        {QStringLiteral("MainShell"), QStringLiteral("src/screens/main_shell/MainShell.qml")},
-        {QStringLiteral("LoginScreen"), QStringLiteral("src/screens/auth/LoginScreen.qml")},
-        {QStringLiteral("AboutProjectScreen"),
-         QStringLiteral("src/screens/about/AboutProjectScreen.qml")},
-        {QStringLiteral("AppHelpScreen"), QStringLiteral("src/screens/help/AppHelpScreen.qml")},
-    };
-    return files;
-}
 
 } // namespace
 
@@ -53,19 +31,23 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
 
 bool Navigator::hasScreen(const QString &name)
 {
-    return screenFiles().contains(name);
+    return !Routes::viewFile(name).isEmpty();
 }
 
 QUrl Navigator::screenUrl(const QString &name) const
 {
-    const auto file = screenFiles().constFind(name);
-    if (file == screenFiles().constEnd())
-        return QUrl(moduleRoot + QStringLiteral("src/screens/PlaceholderScreen.qml"));
-    return QUrl(moduleRoot + *file);
+    const QString file = Routes::viewFile(name);
+    return QUrl(moduleRoot
+                + (file.isEmpty() ? QStringLiteral("src/screens/PlaceholderScreen.qml") : file));
 }
 
 Navigator::Route Navigator::makeRoute(const QString &name, const QVariantMap &properties)
 {
+    // A misspelt name would otherwise pass for a screen still to come.
+    if (!Routes::isKnown(name)) {
+        qCritical("Navigator: unknown route %s", qPrintable(name));
+        Q_ASSERT_X(false, "Navigator", "unknown route");
+    }
     return Route{m_nextId++, name, properties};
 }
 

@@ -1,6 +1,7 @@
 #include "app/PostAuthNavigator.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 #include "app/ScreenModel.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
@@ -13,17 +14,16 @@ QCoro::Task<> PostAuthNavigator::open(const ScreenModel *caller)
     const bool done = co_await OnboardingService::isComplete();
     if (caller && (!screen || !screen->isShown()))
         co_return;
-    Navigator::instance()->clearAndShow(done ? QStringLiteral("MainShell")
-                                             : QStringLiteral("MascotOnboardingScreen"));
+    Navigator::instance()->clearAndShow(done ? Routes::mainShell : Routes::mascotOnboarding);
 }
 
 QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
 {
     auto *navigator = Navigator::instance();
     if (AuthService::isSuperAdmin())
-        navigator->replace(QStringLiteral("SuperAdminShell"));
+        navigator->replace(Routes::superAdminShell);
     else if (AuthService::isSocialWorker())
-        navigator->replace(QStringLiteral("SocialWorkerShell"));
+        navigator->replace(Routes::socialWorkerShell);
     else
         co_await open(caller);
 }

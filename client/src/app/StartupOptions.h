@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Routes.h"
+
 #include <QCoroTask>
 #include <QSize>
 #include <QString>
@@ -15,7 +17,7 @@ struct StartupOptions
     QString apiBaseUrl;
     QString connectivityProbes;
     QString settingsFile;
-    QString initialRoute = QStringLiteral("PartnerSplashScreen");
+    QString initialRoute = Routes::partnerSplash;
     QSize windowSize{1280, 800};
     QString screenshotPath;
     int screenshotDelayMs = 4000;

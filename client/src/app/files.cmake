@@ -6,6 +6,8 @@ list(APPEND tivola_sources
     src/app/Navigator.h
     src/app/PostAuthNavigator.cpp
     src/app/PostAuthNavigator.h
+    src/app/Routes.cpp
+    src/app/Routes.h
     src/app/ScreenModel.cpp
     src/app/ScreenModel.h
     src/app/StartupOptions.cpp

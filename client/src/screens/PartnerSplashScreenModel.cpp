@@ -2,6 +2,7 @@
 
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"
+#include "app/Routes.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/OfflineProgressQueue.h"
@@ -63,17 +64,17 @@ QCoro::Task<bool> PartnerSplashScreenModel::evaluateAndRoute()
         co_return false;
     const QVariantMap statusProperty{{QStringLiteral("status"), QVariant::fromValue(status)}};
     if (status.maintenance) {
-        Navigator::instance()->replace(QStringLiteral("MaintenanceScreen"), statusProperty);
+        Navigator::instance()->replace(Routes::maintenance, statusProperty);
         co_return false;
     }
     if (status.updateRequired) {
-        Navigator::instance()->replace(QStringLiteral("ForceUpdateScreen"), statusProperty);
+        Navigator::instance()->replace(Routes::forceUpdate, statusProperty);
         co_return false;
     }
     if (status.offline) {
         const bool signedIn = co_await checkAuth();
         if (self && isShown())
-            Navigator::instance()->replace(QStringLiteral("OfflineModeScreen"),
+            Navigator::instance()->replace(Routes::offlineMode,
                                            {{QStringLiteral("showDownloads"), signedIn}});
         co_return false;
     }
@@ -92,7 +93,7 @@ QCoro::Task<> PartnerSplashScreenModel::route()
     if (!self || !isShown())
         co_return;
     if (!signedIn) {
-        Navigator::instance()->replace(QStringLiteral("LoginScreen"));
+        Navigator::instance()->replace(Routes::login);
         co_return;
     }
     // Watch progress queued while offline reaches the server before anything else happens.

@@ -1,6 +1,7 @@
 #include "widgets/AppConnectivityGateModel.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 #include "services/ConnectivityService.h"
 #include "services/OfflineProgressQueue.h"
 
@@ -48,6 +49,5 @@ QCoro::Task<> AppConnectivityGateModel::check()
 
 void AppConnectivityGateModel::openOfflineMode()
 {
-    Navigator::instance()->push(QStringLiteral("OfflineModeScreen"),
-                                {{QStringLiteral("showDownloads"), true}});
+    Navigator::instance()->push(Routes::offlineMode, {{QStringLiteral("showDownloads"), true}});
 }

@@ -2,6 +2,7 @@
 
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"
+#include "app/Routes.h"
 #include "services/ApiErrors.h"
 #include "services/AuthService.h"
 #include "utils/EmailRule.h"
@@ -127,7 +128,7 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
     } else {
         auto *navigator = Navigator::instance();
         const quint64 registration
-            = navigator->push(QStringLiteral("RegisterScreen"), {{QStringLiteral("email"), email}});
+            = navigator->push(Routes::registration, {{QStringLiteral("email"), email}});
         co_await navigator->closed(registration);
         if (!self || !isShown())
             co_return;
@@ -137,10 +138,10 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
 
 void LoginScreenModel::openForgotPassword()
 {
-    Navigator::instance()->push(QStringLiteral("ForgotPasswordScreen"));
+    Navigator::instance()->push(Routes::forgotPassword);
 }
 
 void LoginScreenModel::openRegistration()
 {
-    Navigator::instance()->push(QStringLiteral("RegisterScreen"));
+    Navigator::instance()->push(Routes::registration);
 }

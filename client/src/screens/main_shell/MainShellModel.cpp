@@ -1,6 +1,7 @@
 #include "screens/main_shell/MainShellModel.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
 #include "utils/Json.h"
@@ -73,6 +74,6 @@ QCoro::Task<> MainShellModel::runCheckWellnessPrompt()
     }
     if (!answer || !self || !isShown() || !Json::boolIsTrue(*answer, QStringLiteral("show")))
         co_return;
-    Navigator::instance()->push(QStringLiteral("SafetySupportScreen"),
+    Navigator::instance()->push(Routes::safetySupport,
                                 {{QStringLiteral("payload"), answer->toVariantMap()}});
 }

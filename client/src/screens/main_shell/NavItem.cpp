@@ -1,6 +1,7 @@
 #include "screens/main_shell/NavItem.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ QUrl NavItem::source() const
 QList<NavItem> NavItem::forRole(const QString &role)
 {
     const NavItem courses{QStringLiteral("Курс"), QStringLiteral("import_contacts"),
-                          QStringLiteral("menu_book"), CustomIcon::None,
-                          QStringLiteral("CoursesScreen")};
+                          QStringLiteral("menu_book"), CustomIcon::None, Routes::courses};
     const NavItem profile{QStringLiteral("Профиль"), QStringLiteral("person_outline"),
-                          QStringLiteral("person"), CustomIcon::None,
-                          QStringLiteral("ProfileScreen")};
+                          QStringLiteral("person"), CustomIcon::None, Routes::profile};
     const QString questionsIcon = QStringLiteral("chat_bubble_outline");
     const QString questionsActiveIcon = QStringLiteral("chat_bubble");
 
@@ -46,15 +45,15 @@ QList<NavItem> NavItem::forRole(const QString &role)
         return {
             courses,
             {QStringLiteral("Вопросы"), questionsIcon, questionsActiveIcon, CustomIcon::None,
-             QStringLiteral("QuestionsScreen")},
+             Routes::questions},
             profile,
         };
     return {
         courses,
-        {QStringLiteral("Дневник"), {}, {}, CustomIcon::Diary, QStringLiteral("MoodDiaryScreen")},
-        {emotionsLabel, {}, {}, CustomIcon::Target, QStringLiteral("EmotionsScreen")},
+        {QStringLiteral("Дневник"), {}, {}, CustomIcon::Diary, Routes::moodDiary},
+        {emotionsLabel, {}, {}, CustomIcon::Target, Routes::emotions},
         {QStringLiteral("Вопросы"), questionsIcon, questionsActiveIcon, CustomIcon::None,
-         QStringLiteral("TeenQuestionsScreen")},
+         Routes::teenQuestions},
         profile,
     };
 }

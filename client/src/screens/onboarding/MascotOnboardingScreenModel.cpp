@@ -1,6 +1,7 @@
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
@@ -83,5 +84,5 @@ QCoro::Task<> MascotOnboardingScreenModel::runFinish()
     co_await OnboardingService::markComplete();
     if (!self || !isShown())
         co_return;
-    Navigator::instance()->replace(QStringLiteral("MainShell"));
+    Navigator::instance()->replace(Routes::mainShell);
 }

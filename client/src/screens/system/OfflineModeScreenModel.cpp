@@ -1,6 +1,7 @@
 #include "screens/system/OfflineModeScreenModel.h"
 
 #include "app/Navigator.h"
+#include "app/Routes.h"
 #include "services/AppStatusService.h"
 #include "services/ConnectivityService.h"
 #include "services/OfflineProgressQueue.h"
@@ -40,10 +41,10 @@ QCoro::Task<> OfflineModeScreenModel::runRetry()
     // This screen is reached without a session too, and by staff: the splash sends each user
     // where they belong, and must ask for the status again rather than reuse the offline one.
     AppStatusService::dropCache();
-    Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen"));
+    Navigator::instance()->clearAndShow(Routes::partnerSplash);
 }
 
 void OfflineModeScreenModel::openDownloads()
 {
-    Navigator::instance()->push(QStringLiteral("OfflineLessonsScreen"));
+    Navigator::instance()->push(Routes::offlineLessons);
 }
