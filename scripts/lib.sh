@@ -5,6 +5,14 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Clones in different folders share the compiler cache.
 export CCACHE_BASEDIR="$repo_root"
 
+# The files of the working tree that match the given git pathspecs: tracked ones and new ones
+# not yet added, but neither ignored nor deleted ones.
+source_files() {
+    git -C "$repo_root" ls-files --cached --others --exclude-standard -- "$@" | while read -r file; do
+        if [[ -f "$repo_root/$file" ]]; then echo "$file"; fi
+    done
+}
+
 # Installs the Debian packages listed in deps-debian.txt that are not installed yet.
 install_deps() {
     local missing=()

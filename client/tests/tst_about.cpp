@@ -1,8 +1,6 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
-#include "TestInstallation.h"
+#include "BackendFixture.h"
 #include "app/Navigator.h"
-#include "config/ApiConfig.h"
 #include "config/BuildInfo.h"
 #include "config/DeploymentInfo.h"
 #include "screens/about/AboutProjectScreenModel.h"
@@ -47,22 +45,19 @@ class AboutTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
 
 private Q_SLOTS:
     void init()
     {
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_backend->port()}});
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
     }
 
     void cleanup()
     {
         ExternalHandlers::setOpener({});
-        m_backend.reset();
         m_installation.reset();
     }
 

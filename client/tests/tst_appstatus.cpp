@@ -1,7 +1,5 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
-#include "TestInstallation.h"
-#include "config/ApiConfig.h"
+#include "BackendFixture.h"
 #include "services/AppStatusService.h"
 #include "services/ConnectivityService.h"
 #include "utils/Clock.h"
@@ -15,25 +13,19 @@ class AppStatusTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
     QDateTime m_now{QDate(2026, 12, 15), QTime(9, 0)};
 
 private Q_SLOTS:
     void init()
     {
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_backend->port()}});
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
         Clock::setSource([this] { return m_now; });
     }
 
-    void cleanup()
-    {
-        m_backend.reset();
-        m_installation.reset();
-    }
+    void cleanup() { m_installation.reset(); }
 
     void recordFromAnswer_data()
     {

@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/ThemeProvider.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/ShopThemes.h"
@@ -11,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -268,7 +268,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, shopThemeId);
         QFETCH(bool, redEarned);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        TestWarnings::failOnAny();
 
         TestInstallation installation;
         auto &provider = *ThemeProvider::instance();

@@ -1,9 +1,8 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
+#include "BackendFixture.h"
 #include "QuickItems.h"
-#include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
-#include "config/ApiConfig.h"
 #include "screens/system/OfflineModeScreenModel.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
@@ -17,7 +16,6 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -42,27 +40,25 @@ class ConnectivityTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
-        probeAt(m_backend->port());
+        TestWarnings::failOnAny();
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
         // A refused probe waits out its whole time limit; loopback needs far less.
         ConnectivityService::setConnectTimeLimit(std::chrono::milliseconds(500));
     }
 
     void cleanup()
     {
+        TestWarnings::failOnAny();
         OfflineProgressQueue::setFlushHandler({});
-        m_backend.reset();
         m_installation.reset();
     }
 

@@ -1,11 +1,9 @@
 #include "AwaitTask.h"
 #include "ServerFixture.h"
 #include "TestInstallation.h"
-#include "config/ApiConfig.h"
 #include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
-#include "services/ConnectivityService.h"
 
 #include <QTest>
 
@@ -18,12 +16,6 @@ private:
     std::unique_ptr<ServerFixture> m_server;
     std::unique_ptr<TestInstallation> m_installation;
 
-    void pointClientAtServer()
-    {
-        QVERIFY(ApiConfig::setBaseUrl(m_server->baseUrl()));
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_server->port()}});
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -31,7 +23,7 @@ private Q_SLOTS:
         QVERIFY(m_server->start());
         QVERIFY(m_server->addUser("Teen@Tivola.Example", "teen", "Аня", "correct horse"));
         m_installation = std::make_unique<TestInstallation>();
-        pointClientAtServer();
+        m_installation->useServer(m_server->baseUrl());
     }
 
     void cleanup()

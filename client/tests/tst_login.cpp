@@ -1,6 +1,6 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
-#include "TestInstallation.h"
+#include "BackendFixture.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "app/StartupOptions.h"
 #include "config/ApiConfig.h"
@@ -54,8 +54,8 @@ class LoginTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
     std::unique_ptr<LoginScreenModel> m_login;
 
     // The sign-in screen as the splash leaves it: the only route.
@@ -72,15 +72,15 @@ private Q_SLOTS:
 
     void init()
     {
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
+        TestWarnings::failOnAny();
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
     }
 
     void cleanup()
     {
+        TestWarnings::failOnAny();
         m_login.reset();
-        m_backend.reset();
         m_installation.reset();
     }
 

@@ -1,12 +1,10 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
+#include "BackendFixture.h"
 #include "QuickItems.h"
-#include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
-#include "config/ApiConfig.h"
 #include "screens/main_shell/MainShellModel.h"
 #include "services/AuthService.h"
-#include "services/ConnectivityService.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +13,6 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -71,8 +68,8 @@ class MainShellTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
 
     // The program's window, opened straight on the shell.
     std::unique_ptr<QQmlApplicationEngine> openShell(QSize size)
@@ -105,17 +102,15 @@ private Q_SLOTS:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_backend->port()}});
+        TestWarnings::failOnAny();
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
         m_backend->on("GET", wellnessTarget, FakeAnswer::json(200, QJsonObject{{"show", false}}));
     }
 
     void cleanup()
     {
-        m_backend.reset();
+        TestWarnings::failOnAny();
         m_installation.reset();
     }
 

@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "services/AuthService.h"
 #include "widgets/mascot/MascotAssets.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        TestWarnings::failOnAny();
         m_installation = std::make_unique<TestInstallation>();
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -73,6 +74,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        TestWarnings::failOnAny();
         m_engine.reset();
         m_installation.reset();
     }

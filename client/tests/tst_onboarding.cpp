@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "QuickItems.h"
 #include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 #include "services/AuthService.h"
@@ -14,7 +15,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -41,11 +41,15 @@ private Q_SLOTS:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        TestWarnings::failOnAny();
         m_installation = std::make_unique<TestInstallation>();
     }
 
-    void cleanup() { m_installation.reset(); }
+    void cleanup()
+    {
+        TestWarnings::failOnAny();
+        m_installation.reset();
+    }
 
     void roleChoosesMascotAndTexts_data()
     {

@@ -2,12 +2,10 @@
 #include "ServerFixture.h"
 #include "TestInstallation.h"
 #include "app/Navigator.h"
-#include "config/ApiConfig.h"
 #include "screens/auth/LoginScreenModel.h"
 #include "screens/main_shell/MainShellModel.h"
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 #include "services/AuthService.h"
-#include "services/ConnectivityService.h"
 
 #include <QFile>
 #include <QTest>
@@ -56,8 +54,7 @@ private Q_SLOTS:
                                    QString::fromUtf8(fields.at(1)));
         }
         m_installation = std::make_unique<TestInstallation>();
-        QVERIFY(ApiConfig::setBaseUrl(m_server->baseUrl()));
-        ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), m_server->port()}});
+        m_installation->useServer(m_server->baseUrl());
     }
 
     void cleanupTestCase()

@@ -1,6 +1,5 @@
 #include "AwaitTask.h"
-#include "FakeBackend.h"
-#include "TestInstallation.h"
+#include "BackendFixture.h"
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "screens/PartnerSplashScreenModel.h"
@@ -45,8 +44,8 @@ class SplashRoutingTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<BackendFixture> m_installation;
+    FakeBackend *m_backend = nullptr; // m_installation's
 
     void prepare(const World &world)
     {
@@ -74,16 +73,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_installation = std::make_unique<TestInstallation>();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(ApiConfig::setBaseUrl(m_backend->baseUrl()));
+        m_installation = std::make_unique<BackendFixture>();
+        m_backend = &m_installation->backend();
     }
 
-    void cleanup()
-    {
-        m_backend.reset();
-        m_installation.reset();
-    }
+    void cleanup() { m_installation.reset(); }
 
     void routes_data()
     {

@@ -1,5 +1,6 @@
 #include "QuickItems.h"
 #include "TestInstallation.h"
+#include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "app/ThemeProvider.h"
 #include "app/theme/Theme.h"
@@ -20,25 +21,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TivolaPlugin)
-
-namespace {
-
-QStringList &qmlWarnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        qmlWarnings().append(message);
-    previousHandler(type, context, message);
-}
-
-} // namespace
 
 // Loads each screen offscreen; any QML warning fails the test.
 class ViewsTest : public QObject
@@ -68,25 +50,21 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        previousHandler = qInstallMessageHandler(recordWarnings);
-    }
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
     void init()
     {
+        TestWarnings::failOnAny();
         m_installation = std::make_unique<TestInstallation>();
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlWarnings().clear();
     }
 
     void cleanup()
     {
+        TestWarnings::failOnAny();
         m_engine.reset();
         m_installation.reset();
-        QVERIFY2(qmlWarnings().isEmpty(), qPrintable(qmlWarnings().join(QLatin1Char('\n'))));
     }
 
     void rootWindowShowsTheSplash()

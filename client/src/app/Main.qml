@@ -62,7 +62,8 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        // Qt 6.4's qmllint does not know the StandardKey enumeration.
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         onActivated: Navigator.pop()
     }
 

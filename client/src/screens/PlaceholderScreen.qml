@@ -4,6 +4,8 @@ import Tivola
 
 // Stands in for a screen that has not been built yet, so its route can already be reached.
 Page {
+    id: root
+
     property real routeId
     property string screenName
 
@@ -11,7 +13,7 @@ Page {
 
     Label {
         anchors.centerIn: parent
-        text: screenName
+        text: root.screenName
         textFormat: Text.PlainText
         font.pixelSize: 22
         color: Theme.text.title

@@ -102,3 +102,8 @@ void ConnectivityService::setConnectTimeLimit(std::chrono::milliseconds limit)
 {
     state().connectTimeLimit = limit;
 }
+
+void ConnectivityService::reset()
+{
+    state() = State{};
+}

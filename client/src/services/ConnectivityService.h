@@ -27,6 +27,8 @@ public:
     static void setTargets(const QList<Target> &targets);
     static std::chrono::milliseconds connectTimeLimit();
     static void setConnectTimeLimit(std::chrono::milliseconds limit);
+    // Back to the deployment's targets and time limit.
+    static void reset();
 
     // "host:port;host:port" → targets; false on any malformed entry.
     static bool parseTargets(const QString &text, QList<Target> *targets);

@@ -15,7 +15,8 @@ Item {
 
     AppConnectivityGateModel {
         id: connectivity
-        routeId: gate.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: gate.routeId // qmllint disable type
     }
 
     ColumnLayout {

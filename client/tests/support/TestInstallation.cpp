@@ -5,11 +5,14 @@
 #include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
+#include "services/ConnectivityService.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
 #include "utils/Clock.h"
 
 #include <QTcpServer>
+#include <QTest>
+#include <QUrl>
 
 TestInstallation::TestInstallation()
 {
@@ -21,6 +24,8 @@ TestInstallation::TestInstallation()
     AuthService::setSuperAdminEmail({});
     Clock::setSource({});
     Navigator::instance()->reset();
+    ConnectivityService::reset();
+    ConnectivityService::setTargets({{QStringLiteral("127.0.0.1"), closedPort()}});
     restart();
 }
 
@@ -37,6 +42,13 @@ void TestInstallation::restart()
     ApiService::reset();
     AuthService::reset();
     AppStatusService::dropCache();
+}
+
+void TestInstallation::useServer(const QString &baseUrl)
+{
+    QVERIFY2(ApiConfig::setBaseUrl(baseUrl), qPrintable(baseUrl));
+    const QUrl url(baseUrl);
+    ConnectivityService::setTargets({{url.host(), static_cast<quint16>(url.port())}});
 }
 
 QString TestInstallation::settingsPath() const

@@ -13,7 +13,8 @@ Page {
 
     AboutProjectScreenModel {
         id: about
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
     }
 
     component CardText: Label {

@@ -19,7 +19,8 @@ Page {
 
     LoginScreenModel {
         id: login
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
         email: root.email
     }
 

@@ -13,7 +13,8 @@ Page {
 
     AppHelpScreenModel {
         id: help
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
     }
 
     ScrollView {

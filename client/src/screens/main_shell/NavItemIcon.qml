@@ -21,6 +21,8 @@ Item {
                        : glyph
     }
 
+    // qmllint disable unqualified
+    // Qt 6.4's qmllint misses this file's ids inside a Component.
     Component {
         id: diary
         DiaryNavIcon { selected: navIcon.selected; size: 24; tint: navIcon.glyphColor }
@@ -41,4 +43,5 @@ Item {
             color: navIcon.glyphColor
         }
     }
+    // qmllint enable unqualified
 }

@@ -19,7 +19,8 @@ Page {
 
     MascotOnboardingScreenModel {
         id: onboarding
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
     }
 
     // Pages turned by the button or the keys slide over with an ease-out; swipes move by hand.
@@ -105,7 +106,8 @@ Page {
                         mood: MascotMood.Greeting
                         message: page.modelData
                         size: 140
-                        isParent: onboarding.parentMascot
+                        // Qt 6.4's qmllint misses this file's ids inside a delegate.
+                        isParent: onboarding.parentMascot // qmllint disable unqualified
                         horizontalAlignment: Text.AlignHCenter
                     }
                 }
@@ -123,6 +125,8 @@ Page {
                 Repeater {
                     model: onboarding.pageCount
 
+                    // qmllint disable unqualified
+                    // Qt 6.4's qmllint misses this file's ids inside a delegate.
                     delegate: Rectangle {
                         required property int index
 
@@ -132,6 +136,7 @@ Page {
                         color: index === onboarding.currentIndex ? Theme.primary
                                                                  : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.25)
                     }
+                    // qmllint enable unqualified
                 }
             }
 

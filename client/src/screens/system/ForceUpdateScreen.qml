@@ -18,7 +18,8 @@ GateScreenLayout {
 
     ForceUpdateScreenModel {
         id: update
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
         status: root.status
     }
 

@@ -16,6 +16,7 @@ GateScreenLayout {
 
     MaintenanceScreenModel {
         id: maintenance
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
     }
 }

@@ -17,7 +17,8 @@ Page {
 
     OfflineModeScreenModel {
         id: offline
-        routeId: root.routeId
+        // Qt 6.4's qmllint has no type for the model's 64-bit route id.
+        routeId: root.routeId // qmllint disable type
     }
 
     ColumnLayout {

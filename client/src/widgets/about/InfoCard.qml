@@ -4,6 +4,8 @@ import Tivola
 
 // An outlined card of the about and help pages: flat, a light border, its content inset.
 Rectangle {
+    id: card
+
     default property alias content: column.data
     property real padding: 16
 
@@ -16,7 +18,7 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: parent.padding
+        anchors.margins: card.padding
         spacing: 8
     }
 }

@@ -48,7 +48,7 @@ TextField {
         id: labelText
         x: control.leftPadding
         y: Theme.input.verticalPadding - 2
-        width: control.availableWidth
+        width: control.width - control.leftPadding - control.rightPadding
         visible: control.label !== ""
         text: control.label
         textFormat: Text.PlainText

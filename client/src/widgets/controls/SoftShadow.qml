@@ -19,6 +19,8 @@ Item {
     Repeater {
         model: 3
 
+        // qmllint disable unqualified
+        // Qt 6.4's qmllint misses this file's ids inside a delegate.
         Rectangle {
             required property int index
             readonly property real grow: (index + 1) * shadow.spread
@@ -30,5 +32,6 @@ Item {
             radius: shadow.radius + grow
             color: shadow.layerColour
         }
+        // qmllint enable unqualified
     }
 }

@@ -68,7 +68,8 @@ ColumnLayout {
         Icon {
             objectName: "MascotPaw"
             anchors.centerIn: parent
-            visible: picture.status === Image.Error || bubble.source.toString() === ""
+            // Qt 6.4's qmllint does not know the methods of a url.
+            visible: picture.status === Image.Error || bubble.source.toString() === "" // qmllint disable type
             name: "pets"
             size: bubble.size * 0.7
             color: bubble.accent

@@ -46,7 +46,8 @@ Dialog {
             id: confirm
             objectName: "CelebrationConfirm"
             text: "Отлично!"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // Qt 6.4's qmllint does not find the button roles on DialogButtonBox.
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 

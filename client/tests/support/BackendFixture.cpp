@@ -1,0 +1,6 @@
+#include "BackendFixture.h"
+
+BackendFixture::BackendFixture()
+{
+    useServer(m_backend.baseUrl());
+}
