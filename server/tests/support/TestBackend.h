@@ -1,8 +1,8 @@
 #pragma once
 
-#include "identity/Role.h"
 #include "app/Backend.h"
 #include "db/Database.h"
+#include "identity/Role.h"
 
 #include <QTemporaryDir>
 
