@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "TestInstallation.h"
 #include "app/Navigator.h"
@@ -10,6 +9,7 @@
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 #include "utils/ExternalHandlers.h"
 #include "widgets/AppVersionSectionModel.h"
 

@@ -1,9 +1,9 @@
-#include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "TestInstallation.h"
 #include "config/ApiConfig.h"
 #include "services/AppStatusService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 #include "utils/Clock.h"
 
 #include <QJsonArray>

@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "ServerFixture.h"
 #include "TestInstallation.h"
 #include "config/ApiConfig.h"
@@ -6,6 +5,7 @@
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QTest>
 

@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "FakeBackend.h"
 #include "QuickItems.h"
 #include "TestInstallation.h"
@@ -7,6 +6,7 @@
 #include "screens/main_shell/MainShellModel.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "ServerFixture.h"
 #include "TestInstallation.h"
 #include "app/Navigator.h"
@@ -8,6 +7,7 @@
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QFile>
 #include <QTest>
@@ -39,7 +39,7 @@ private:
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
         MascotOnboardingScreenModel onboarding;
         onboarding.setRouteId(Navigator::instance()->stack().last().id);
-        awaitTask(onboarding.runFinish());
+        onboarding.finish();
     }
 
 private Q_SLOTS:

@@ -1,23 +1,10 @@
 #include "app/PostAuthNavigator.h"
 
 #include "app/Navigator.h"
-#include "app/ScreenModel.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
-#include <QPointer>
-
-QCoro::Task<> PostAuthNavigator::open(const ScreenModel *caller)
-{
-    const QPointer<const ScreenModel> screen(caller);
-    const bool done = co_await OnboardingService::isComplete();
-    if (caller && (!screen || !screen->isShown()))
-        co_return;
-    Navigator::instance()->clearAndShow(done ? QStringLiteral("MainShell")
-                                             : QStringLiteral("MascotOnboardingScreen"));
-}
-
-QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
+void PostAuthNavigator::openForRole()
 {
     auto *navigator = Navigator::instance();
     if (AuthService::isSuperAdmin())
@@ -25,5 +12,7 @@ QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
     else if (AuthService::isSocialWorker())
         navigator->replace(QStringLiteral("SocialWorkerShell"));
     else
-        co_await open(caller);
+        navigator->clearAndShow(OnboardingService::isComplete()
+                                    ? QStringLiteral("MainShell")
+                                    : QStringLiteral("MascotOnboardingScreen"));
 }

@@ -3,6 +3,7 @@
 #include "app/Navigator.h"
 #include "services/ConnectivityService.h"
 #include "services/OfflineProgressQueue.h"
+#include "utils/DetachedTask.h"
 
 #include <QPointer>
 
@@ -10,7 +11,7 @@ AppConnectivityGateModel::AppConnectivityGateModel(QObject *parent)
     : ScreenModel(parent)
 {
     m_timer.setInterval(30'000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { DetachedTask::start(check(), this); });
 }
 
 void AppConnectivityGateModel::setPeriodMs(int periodMs)
@@ -26,7 +27,7 @@ void AppConnectivityGateModel::start()
     if (m_timer.isActive())
         return;
     m_timer.start();
-    check();
+    DetachedTask::start(check(), this);
 }
 
 QCoro::Task<> AppConnectivityGateModel::check()

@@ -3,6 +3,7 @@
 #include "app/Navigator.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
+#include "utils/DetachedTask.h"
 #include "utils/Json.h"
 
 #include <QPointer>
@@ -64,7 +65,7 @@ void MainShellModel::checkWellnessPrompt()
     if (m_wellnessChecked)
         return;
     m_wellnessChecked = true;
-    runCheckWellnessPrompt();
+    DetachedTask::start(runCheckWellnessPrompt(), this);
 }
 
 QCoro::Task<> MainShellModel::runCheckWellnessPrompt()

@@ -4,8 +4,6 @@
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 bool MascotOnboardingScreenModel::parentMascot() const
@@ -74,14 +72,7 @@ void MascotOnboardingScreenModel::next()
 
 void MascotOnboardingScreenModel::finish()
 {
-    runFinish();
-}
-
-QCoro::Task<> MascotOnboardingScreenModel::runFinish()
-{
-    const QPointer<MascotOnboardingScreenModel> self(this);
-    co_await OnboardingService::markComplete();
-    if (!self || !isShown())
-        co_return;
-    Navigator::instance()->replace(QStringLiteral("MainShell"));
+    OnboardingService::markComplete();
+    if (isShown())
+        Navigator::instance()->replace(QStringLiteral("MainShell"));
 }
