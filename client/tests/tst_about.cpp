@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "app/Navigator.h"
 #include "config/BuildInfo.h"
@@ -8,6 +7,7 @@
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 #include "utils/ExternalHandlers.h"
 #include "widgets/AppVersionSectionModel.h"
 

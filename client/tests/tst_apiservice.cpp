@@ -1,10 +1,10 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "config/ApiConfig.h"
 #include "net/HttpTransport.h"
 #include "services/ApiService.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -259,20 +259,20 @@ private Q_SLOTS:
     void clientIdSurvivesRestartsUntilTheStoreIsWiped()
     {
         startWithToken({});
-        const QString first = awaitTask(ApiService::clientId());
+        const QString first = ApiService::clientId();
         QVERIFY(first.endsWith(QStringLiteral("-windows")));
-        QCOMPARE(awaitTask(ApiService::clientId()), first);
+        QCOMPARE(ApiService::clientId(), first);
         QCOMPARE(ApiService::deviceInfo().value("client_id").toString(), first);
         awaitTask(ApiService::clearToken());
         m_installation->restart();
         awaitTask(ApiService::init());
-        QCOMPARE(awaitTask(ApiService::clientId()), first);
+        QCOMPARE(ApiService::clientId(), first);
 
         AppSettings::remove(QStringLiteral("client_id"));
         m_installation->restart();
         QTest::qWait(2);
         awaitTask(ApiService::init());
-        QVERIFY(awaitTask(ApiService::clientId()) != first);
+        QVERIFY(ApiService::clientId() != first);
     }
 
     void baseUrlMustBeHttpsUnlessLoopback_data()

@@ -1,7 +1,8 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
+#include "config/ApiConfig.h"
 #include "services/AppStatusService.h"
 #include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 #include "utils/Clock.h"
 
 #include <QJsonArray>

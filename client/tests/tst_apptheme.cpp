@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "TestInstallation.h"
 #include "TestWarnings.h"
 #include "app/ThemeProvider.h"
@@ -226,7 +225,7 @@ private Q_SLOTS:
     {
         TestInstallation installation;
         auto &provider = *ThemeProvider::instance();
-        awaitTask(provider.init());
+        provider.init();
         const Theme &theme = *Theme::instance();
         QCOMPARE(theme.property("primary").value<QColor>(), QColor(coral));
 
@@ -274,7 +273,7 @@ private Q_SLOTS:
         auto &provider = *ThemeProvider::instance();
         AppSettings::setText(QStringLiteral("shop_theme_id"), shopThemeId);
         AppSettings::setBool(QStringLiteral("red_theme_unlocked"), redEarned);
-        awaitTask(provider.init());
+        provider.init();
         // The provider outlives the installation; the next case must not start in this theme.
         const auto forget = qScopeGuard([&provider] { provider.applyShopTheme(QString()); });
         QTEST(provider.activeTheme(), "activeTheme");

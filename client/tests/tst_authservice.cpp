@@ -1,10 +1,10 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -155,18 +155,24 @@ private Q_SLOTS:
 
     void autoLoginKeepsStoredUserWhenServerCannotBeAsked_data()
     {
-        QTest::addColumn<bool>("storedUser");
+        QTest::addColumn<QString>("storedRecord"); // empty: none
         QTest::addColumn<bool>("reachable"); // reachable servers answer 500
-        QTest::newRow("unreachable, stored user") << true << false;
-        QTest::newRow("unreachable, no stored user") << false << false;
-        QTest::newRow("500, stored user") << true << true;
+        QTest::addColumn<bool>("signedIn");
+        const QString teen = QStringLiteral(R"({"id":3,"role":"teen"})");
+        QTest::newRow("unreachable, stored user") << teen << false << true;
+        QTest::newRow("unreachable, no stored user") << QString() << false << false;
+        QTest::newRow("unreachable, unreadable stored user") << "{not json" << false << false;
+        QTest::newRow("500, stored user") << teen << true << true;
     }
 
     void autoLoginKeepsStoredUserWhenServerCannotBeAsked()
     {
-        QFETCH(bool, storedUser);
+        QFETCH(QString, storedRecord);
         QFETCH(bool, reachable);
-        storeSession(storedUser ? QJsonObject{{"id", 3}, {"role", "teen"}} : QJsonObject{});
+        QFETCH(bool, signedIn);
+        storeSession({});
+        if (!storedRecord.isEmpty())
+            AppSettings::setText(QStringLiteral("user"), storedRecord);
         if (reachable)
             m_backend->on("GET", "/api/auth/me",
                           FakeAnswer::json(500, QJsonObject{{"message", "Сбой"}}));
@@ -174,19 +180,8 @@ private Q_SLOTS:
             QVERIFY(ApiConfig::setBaseUrl(
                 QStringLiteral("http://127.0.0.1:%1/api").arg(TestInstallation::closedPort())));
 
-        QCOMPARE(awaitTask(AuthService::tryAutoLogin()), storedUser);
+        QCOMPARE(awaitTask(AuthService::tryAutoLogin()), signedIn);
         QVERIFY(ApiService::isLoggedIn());
-    }
-
-    void restoreCachedSession()
-    {
-        QVERIFY(!awaitTask(AuthService::restoreCachedSession()));
-        storeSession({});
-        AppSettings::setText("user", "{not json");
-        QVERIFY(!awaitTask(AuthService::restoreCachedSession()));
-        AppSettings::setText("user", R"({"id":9})");
-        QVERIFY(awaitTask(AuthService::restoreCachedSession()));
-        QCOMPARE(AuthService::currentUser()->value("id").toInt(), 9);
     }
 
     void cancelRegistrationKeepsPendingOnFailure()

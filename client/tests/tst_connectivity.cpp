@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "QuickItems.h"
 #include "TestWarnings.h"
@@ -8,6 +7,7 @@
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
 #include "services/OfflineProgressQueue.h"
+#include "utils/AwaitTask.h"
 #include "widgets/AppConnectivityGateModel.h"
 
 #include <QJsonDocument>
@@ -108,14 +108,14 @@ private Q_SLOTS:
         OfflineModeScreenModel screen;
         screen.setRouteId(navigator->clearAndShow(QStringLiteral("OfflineModeScreen"),
                                                   {{"showDownloads", true}}));
-        QSignalSpy checking(&screen, &OfflineModeScreenModel::checkingChanged);
+        QSignalSpy busy(&screen, &OfflineModeScreenModel::busyChanged);
 
         screen.retry();
-        QVERIFY(screen.checking());
+        QVERIFY(screen.busy());
         screen.retry(); // ignored while the first check runs
-        QTRY_VERIFY(!screen.checking());
+        QTRY_VERIFY(!screen.busy());
 
-        QCOMPARE(checking.count(), 2);
+        QCOMPARE(busy.count(), 2);
         QCOMPARE(navigator->currentRoute(), QStringLiteral("OfflineModeScreen"));
         QVERIFY(!flushed);
     }

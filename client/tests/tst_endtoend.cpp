@@ -1,9 +1,10 @@
-#include "AwaitTask.h"
 #include "ServerFixture.h"
 #include "TestInstallation.h"
 #include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
+#include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QTest>
 

@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
@@ -7,6 +6,7 @@
 #include "screens/auth/LoginScreenModel.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
+#include "utils/AwaitTask.h"
 #include "utils/EmailRule.h"
 
 #include <QJsonDocument>

@@ -1,10 +1,11 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "QuickItems.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "screens/main_shell/MainShellModel.h"
 #include "services/AuthService.h"
+#include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "AwaitTask.h"
 #include "TestInstallation.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "services/AuthService.h"
+#include "utils/AwaitTask.h"
 #include "widgets/mascot/MascotAssets.h"
 #include "widgets/mascot/MascotCelebration.h"
 
@@ -143,14 +143,16 @@ private Q_SLOTS:
         QCOMPARE(all.mood, MascotMood::Applause);
     }
 
-    // The celebration ends with its own dialog's answer, not with one for another id.
+    // The celebration ends with its own dialog's answer, not with one for another dialog.
     void celebrationWaitsForItsDialog()
     {
         QSignalSpy requests(Navigator::instance(), &Navigator::dialogRequested);
         bool closed = false;
         auto task = celebrateAndNote(95, &closed);
+        bool otherClosed = false;
+        auto other = celebrateAndNote(50, &otherClosed);
 
-        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.size(), 2);
         const quint64 dialogId = requests.at(0).at(0).toULongLong();
         QVERIFY(requests.at(0).at(1).toUrl().toString().endsWith(
             QStringLiteral("/MascotCelebrationDialog.qml")));
@@ -159,8 +161,9 @@ private Q_SLOTS:
                  QStringLiteral("Отлично! Ты справился с тестом — так держать!"));
         QCOMPARE(properties.value("mood").toInt(), int(MascotMood::Joy));
 
-        Navigator::instance()->answerDialog(dialogId + 1);
-        QCoreApplication::processEvents();
+        Navigator::instance()->answerDialog(requests.at(1).at(0).toULongLong());
+        awaitTask(std::move(other));
+        QVERIFY(otherClosed);
         QVERIFY(!closed);
 
         Navigator::instance()->answerDialog(dialogId);

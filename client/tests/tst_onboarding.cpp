@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "QuickItems.h"
 #include "TestInstallation.h"
 #include "TestWarnings.h"
@@ -7,6 +6,7 @@
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 #include "storage/AppSettings.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,27 +133,27 @@ private Q_SLOTS:
             Navigator::instance()->clearAndShow(QStringLiteral("MascotOnboardingScreen")));
         Navigator::instance()->clearAndShow(QStringLiteral("LoginScreen"));
 
-        awaitTask(model.runFinish());
+        model.finish();
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("LoginScreen"));
-        QVERIFY(awaitTask(OnboardingService::isComplete()));
+        QVERIFY(OnboardingService::isComplete());
     }
 
     // The flag belongs to the account on this installation and survives signing out.
     void flagIsPerAccount()
     {
         signIn(R"({"id":42,"role":"teen"})");
-        QVERIFY(!awaitTask(OnboardingService::isComplete()));
-        awaitTask(OnboardingService::markComplete());
+        QVERIFY(!OnboardingService::isComplete());
+        OnboardingService::markComplete();
 
         awaitTask(AuthService::logout());
         m_installation->restart();
         signIn(R"({"id":42,"role":"teen"})");
-        QVERIFY(awaitTask(OnboardingService::isComplete()));
+        QVERIFY(OnboardingService::isComplete());
 
         signIn(R"({"id":43,"role":"teen"})");
-        QVERIFY(!awaitTask(OnboardingService::isComplete()));
+        QVERIFY(!OnboardingService::isComplete());
         signIn(R"({"id":42,"role":"parent"})");
-        QVERIFY(!awaitTask(OnboardingService::isComplete()));
+        QVERIFY(!OnboardingService::isComplete());
     }
 
     void flagKey_data()

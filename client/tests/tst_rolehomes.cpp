@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "ServerFixture.h"
 #include "TestInstallation.h"
 #include "app/Navigator.h"
@@ -6,6 +5,8 @@
 #include "screens/main_shell/MainShellModel.h"
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
 #include "services/AuthService.h"
+#include "services/ConnectivityService.h"
+#include "utils/AwaitTask.h"
 
 #include <QFile>
 #include <QTest>
@@ -37,7 +38,7 @@ private:
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
         MascotOnboardingScreenModel onboarding;
         onboarding.setRouteId(Navigator::instance()->stack().last().id);
-        awaitTask(onboarding.runFinish());
+        onboarding.finish();
     }
 
 private Q_SLOTS:

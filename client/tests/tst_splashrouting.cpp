@@ -1,8 +1,8 @@
-#include "AwaitTask.h"
 #include "BackendFixture.h"
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "screens/PartnerSplashScreenModel.h"
+#include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
@@ -10,6 +10,7 @@
 #include "services/OnboardingService.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
+#include "utils/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -64,10 +65,20 @@ private:
             if (world.onboardingDone) {
                 AuthService::setCurrentUser(QJsonDocument::fromJson(world.storedUser).object(),
                                             false);
-                awaitTask(OnboardingService::markComplete());
+                OnboardingService::markComplete();
                 AuthService::reset();
             }
         }
+    }
+
+    // The splash's routing, run to its end without the start delay.
+    static void runSplash()
+    {
+        PartnerSplashScreenModel splash;
+        splash.setStartDelayMs(0);
+        splash.setRouteId(
+            Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
+        awaitTask(splash.route());
     }
 
 private Q_SLOTS:
@@ -146,12 +157,9 @@ private Q_SLOTS:
         QFETCH(QVariant, showDownloads);
         prepare(world);
 
-        auto *navigator = Navigator::instance();
-        PartnerSplashScreenModel splash;
-        splash.setStartDelayMs(0);
-        splash.setRouteId(navigator->clearAndShow(QStringLiteral("PartnerSplashScreen")));
-        awaitTask(splash.route());
+        runSplash();
 
+        auto *navigator = Navigator::instance();
         QCOMPARE(navigator->currentRoute(), expectedRoute);
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(navigator->stack().last().properties.value(QStringLiteral("showDownloads")),
@@ -164,11 +172,7 @@ private Q_SLOTS:
         world.status
             = FakeAnswer::json(200, QJsonObject{{"min_build", 999}, {"latest_version", "2.1"}});
         prepare(world);
-        PartnerSplashScreenModel splash;
-        splash.setStartDelayMs(0);
-        splash.setRouteId(
-            Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
-        awaitTask(splash.route());
+        runSplash();
         const auto status = Navigator::instance()
                                 ->stack()
                                 .last()
@@ -188,14 +192,29 @@ private Q_SLOTS:
             routesAtFlush.append(Navigator::instance()->currentRoute());
             co_return;
         });
-        PartnerSplashScreenModel splash;
-        splash.setStartDelayMs(0);
-        splash.setRouteId(
-            Navigator::instance()->clearAndShow(QStringLiteral("PartnerSplashScreen")));
-        awaitTask(splash.route());
+        runSplash();
         OfflineProgressQueue::setFlushHandler({});
         QCOMPARE(routesAtFlush, QStringList{QStringLiteral("PartnerSplashScreen")});
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
+    }
+
+    // The server refuses the stored session only after the sign-in has stopped waiting and
+    // let the user in with the stored record: that refusal must not empty the session behind
+    // the shell.
+    void lateRefusalCannotEndTheSession()
+    {
+        World world;
+        world.storedUser = teen;
+        world.onboardingDone = true;
+        world.me.delayMs = int(AuthService::sessionCheckTimeLimit.count()) + 500;
+        prepare(world);
+        runSplash();
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MainShell"));
+
+        QTest::qWait(1000); // past the moment the refusal is sent
+        QVERIFY(AuthService::currentUser());
+        QVERIFY(ApiService::isLoggedIn());
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MainShell"));
     }
 
     void leavesNothingBehindWhenNoLongerShown()

@@ -1,4 +1,3 @@
-#include "AwaitTask.h"
 #include "TestInstallation.h"
 #include "app/ThemeProvider.h"
 #include "storage/AppSettings.h"
@@ -26,7 +25,7 @@ private:
                 AppSettings::setBool(it.key(), it.value() == QLatin1String("true"));
         }
         auto &provider = *ThemeProvider::instance();
-        awaitTask(provider.init());
+        provider.init();
         return provider;
     }
 
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(provider.activeTheme(), QStringLiteral("default"));
         QCOMPARE(AppSettings::text("shop_theme_id", "x"), QString());
 
-        awaitTask(provider.init());
+        provider.init();
         QCOMPARE(provider.activeTheme(), QStringLiteral("default"));
     }
 

@@ -1,9 +1,8 @@
 #include "app/Navigator.h"
 
 #include "app/Routes.h"
-#include "utils/TimeLimit.h"
+#include "utils/WaitUntil.h"
 
-#include <QCoroSignal>
 #include <QHash>
 #include <QQmlEngine>
 
@@ -105,22 +104,10 @@ bool Navigator::isShown(quint64 routeId) const
                        [routeId](const Route &r) { return r.id == routeId; });
 }
 
-// The navigator lives as long as the program, so resuming on `this` is safe.
+// The navigator lives as long as the program, so waiting on its signals is safe.
 QCoro::Task<> Navigator::closed(quint64 routeId)
 {
-    if (!isShown(routeId))
-        co_return;
-    // Exactly one notice, however often the stack changes before this resumes: QCoro wakes its
-    // awaiter through a queued call, and a second one would reach an awaiter that is gone.
-    TaskFinishedNotifier gone;
-    QMetaObject::Connection watch;
-    watch = connect(this, &Navigator::stackChanged, &gone, [this, routeId, &gone, &watch] {
-        if (isShown(routeId))
-            return;
-        disconnect(watch);
-        Q_EMIT gone.finished();
-    });
-    co_await qCoro(&gone, &TaskFinishedNotifier::finished);
+    return waitUntil(this, &Navigator::stackChanged, [this, routeId] { return !isShown(routeId); });
 }
 
 QString Navigator::currentRoute() const
@@ -138,8 +125,8 @@ QCoro::Task<QVariant> Navigator::showDialog(QUrl url, QVariantMap properties)
 {
     const quint64 dialogId = m_nextDialogId++;
     Q_EMIT dialogRequested(dialogId, url, properties);
-    while (!m_dialogAnswers.contains(dialogId))
-        co_await qCoro(this, &Navigator::dialogAnswered);
+    co_await waitUntil(this, &Navigator::dialogAnswered,
+                       [this, dialogId] { return m_dialogAnswers.contains(dialogId); });
     co_return m_dialogAnswers.take(dialogId);
 }
 

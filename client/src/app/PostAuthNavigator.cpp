@@ -2,22 +2,10 @@
 
 #include "app/Navigator.h"
 #include "app/Routes.h"
-#include "app/ScreenModel.h"
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
-#include <QPointer>
-
-QCoro::Task<> PostAuthNavigator::open(const ScreenModel *caller)
-{
-    const QPointer<const ScreenModel> screen(caller);
-    const bool done = co_await OnboardingService::isComplete();
-    if (caller && (!screen || !screen->isShown()))
-        co_return;
-    Navigator::instance()->clearAndShow(done ? Routes::mainShell : Routes::mascotOnboarding);
-}
-
-QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
+void PostAuthNavigator::openForRole()
 {
     auto *navigator = Navigator::instance();
     if (AuthService::isSuperAdmin())
@@ -25,5 +13,6 @@ QCoro::Task<> PostAuthNavigator::openForRole(const ScreenModel *caller)
     else if (AuthService::isSocialWorker())
         navigator->replace(Routes::socialWorkerShell);
     else
-        co_await open(caller);
+        navigator->clearAndShow(OnboardingService::isComplete() ? Routes::mainShell
+                                                                : Routes::mascotOnboarding);
 }

@@ -42,7 +42,7 @@ const QStringList &ThemeProvider::shopThemeIds()
     return ids;
 }
 
-QCoro::Task<> ThemeProvider::init()
+void ThemeProvider::init()
 {
     const bool darkFlag = AppSettings::boolValue(darkThemeKey);
     m_darkThemeUnlocked = AppSettings::boolValue(darkUnlockedKey);
@@ -60,7 +60,6 @@ QCoro::Task<> ThemeProvider::init()
         m_mode = darkFlag && m_darkThemeUnlocked ? Mode::Dark : Mode::Light;
     }
     Q_EMIT changed();
-    co_return;
 }
 
 QString ThemeProvider::activeTheme() const

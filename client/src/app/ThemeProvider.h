@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QObject>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -28,7 +27,8 @@ public:
     static ThemeProvider *instance();
     static ThemeProvider *create(QQmlEngine *, QJSEngine *);
 
-    QCoro::Task<> init();
+    // Takes the theme choices from the settings store.
+    void init();
 
     Mode themeMode() const { return m_mode; }
     bool darkMode() const { return m_mode == Mode::Dark; }

@@ -1,10 +1,9 @@
 #include "app/StartupOptions.h"
 #include "app/ThemeProvider.h"
-#include "config/ApiConfig.h"
 #include "config/BuildInfo.h"
 #include "services/ApiService.h"
-#include "services/ConnectivityService.h"
-#include "storage/AppSettings.h"
+#include "utils/AwaitTask.h"
+#include "utils/ErrorText.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -23,14 +22,10 @@ namespace {
 
 QCoro::Task<> startUp(const StartupOptions &options, const QString &signInPassword)
 {
-    co_await AppSettings::load();
     co_await ApiService::init();
     if (!options.signInEmail.isEmpty())
         co_await options.signIn(signInPassword);
-    // A second warm-up that nobody waits for: the address is settled already, so whatever
-    // it does or however long it takes changes nothing.
-    ApiConfig::warmUp();
-    co_await ThemeProvider::instance()->init();
+    ThemeProvider::instance()->init();
 }
 
 void grabAfter(QQmlApplicationEngine &engine, const StartupOptions &options)
@@ -69,7 +64,13 @@ int main(int argc, char *argv[])
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    QCoro::waitFor(startUp(*options, signInPassword));
+    try {
+        awaitTask(startUp(*options, signInPassword));
+    } catch (...) {
+        std::fprintf(stderr, "Программа не смогла запуститься: %s\n",
+                     qPrintable(ErrorText::ofCurrentException()));
+        return 1;
+    }
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -40,13 +40,6 @@ QString ApiConfig::baseUrl()
     return configuredBaseUrl().isEmpty() ? defaultBaseUrl() : configuredBaseUrl();
 }
 
-QCoro::Task<> ApiConfig::warmUp()
-{
-    if (configuredBaseUrl().isEmpty())
-        configuredBaseUrl() = defaultBaseUrl();
-    co_return;
-}
-
 bool ApiConfig::isAcceptable(const QString &url)
 {
     const QUrl parsed(url, QUrl::StrictMode);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
 
 // Where the backend lives. The address is settled once per run: from the command line
@@ -11,7 +10,6 @@ public:
     ApiConfig() = delete;
 
     static QString baseUrl();
-    static QCoro::Task<> warmUp();
 
     // Only https addresses are accepted, except plain http on this machine (a local server).
     static bool isAcceptable(const QString &url);

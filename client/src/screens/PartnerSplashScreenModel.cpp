@@ -6,12 +6,10 @@
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/OfflineProgressQueue.h"
-#include "utils/TimeLimit.h"
+#include "utils/DetachedTask.h"
 
 #include <QCoroTimer>
 #include <QPointer>
-
-using namespace std::chrono_literals;
 
 void PartnerSplashScreenModel::setStartDelayMs(int delayMs)
 {
@@ -26,28 +24,7 @@ void PartnerSplashScreenModel::start()
     if (m_started)
         return;
     m_started = true;
-    route();
-}
-
-QCoro::Task<bool> PartnerSplashScreenModel::checkAuth()
-{
-    std::optional<bool> signedIn;
-    try {
-        signedIn = co_await withTimeLimit(AuthService::tryAutoLogin(), 5s);
-    } catch (...) {
-        signedIn.reset();
-    }
-    if (signedIn.value_or(false))
-        co_return true;
-
-    // The server could not confirm the session: the stored one may still let the user in.
-    std::optional<bool> restored;
-    try {
-        restored = co_await withTimeLimit(AuthService::restoreCachedSession(), 2s);
-    } catch (...) {
-        restored.reset();
-    }
-    co_return restored.value_or(false);
+    DetachedTask::start(route(), this);
 }
 
 // The gates (maintenance, update, offline) navigate here and leave the splash; otherwise the
@@ -72,13 +49,13 @@ QCoro::Task<bool> PartnerSplashScreenModel::evaluateAndRoute()
         co_return false;
     }
     if (status.offline) {
-        const bool signedIn = co_await checkAuth();
+        const bool signedIn = co_await AuthService::tryAutoLogin();
         if (self && isShown())
             Navigator::instance()->replace(Routes::offlineMode,
                                            {{QStringLiteral("showDownloads"), signedIn}});
         co_return false;
     }
-    co_return co_await checkAuth();
+    co_return co_await AuthService::tryAutoLogin();
 }
 
 QCoro::Task<> PartnerSplashScreenModel::route()
@@ -100,5 +77,5 @@ QCoro::Task<> PartnerSplashScreenModel::route()
     co_await OfflineProgressQueue::flush();
     if (!self || !isShown())
         co_return;
-    co_await PostAuthNavigator::openForRole(this);
+    PostAuthNavigator::openForRole();
 }

@@ -22,9 +22,6 @@ public:
     Q_INVOKABLE void start();
     QCoro::Task<> route();
 
-    // A usable session exists (checked against the server, else the stored record). Never fails.
-    static QCoro::Task<bool> checkAuth();
-
 Q_SIGNALS:
     void startDelayMsChanged();
 

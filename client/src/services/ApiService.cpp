@@ -134,7 +134,6 @@ void ApiService::reset()
 
 QCoro::Task<> ApiService::init()
 {
-    co_await ApiConfig::warmUp();
     const std::optional<QString> stored = co_await credentials().read(tokenKey);
     const QString trimmed = stored.value_or(QString()).trimmed();
     if (trimmed.isEmpty()) {
@@ -143,21 +142,20 @@ QCoro::Task<> ApiService::init()
     } else {
         state().token = trimmed;
     }
-    co_await clientId();
+    clientId(); // settled now: every request describes the device with it
 }
 
-QCoro::Task<QString> ApiService::clientId()
+QString ApiService::clientId()
 {
     if (state().clientId)
-        co_return QString(
-            *state().clientId); // a copy: QCoro moves from an lvalue handed to co_return
+        return *state().clientId;
     QString id = AppSettings::text(clientIdKey);
     if (id.isEmpty()) {
         id = QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral("-windows");
         AppSettings::setText(clientIdKey, id);
     }
     state().clientId = id;
-    co_return id;
+    return id;
 }
 
 QCoro::Task<> ApiService::setToken(const QString &token)
@@ -218,19 +216,19 @@ QJsonObject ApiService::handleResponse(const HttpResponse &response)
 }
 
 QCoro::Task<QJsonObject> ApiService::sendJson(const QByteArray &method, const QString &path,
-                                              const std::optional<QJsonObject> &body)
+                                              const std::optional<QJsonObject> &body,
+                                              std::chrono::milliseconds timeLimit)
 {
     QNetworkRequest request = requestFor(path);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray payload = body ? bodyWithDevice(*body) : QByteArray();
-    const HttpResponse response
-        = co_await HttpTransport::send(request, method, payload, jsonTimeLimit);
+    const HttpResponse response = co_await HttpTransport::send(request, method, payload, timeLimit);
     co_return handleResponse(response);
 }
 
-QCoro::Task<QJsonObject> ApiService::get(const QString &path)
+QCoro::Task<QJsonObject> ApiService::get(const QString &path, std::chrono::milliseconds timeLimit)
 {
-    co_return co_await sendJson("GET", path, std::nullopt);
+    co_return co_await sendJson("GET", path, std::nullopt, timeLimit);
 }
 
 QCoro::Task<QJsonObject> ApiService::post(const QString &path, const QJsonObject &body)

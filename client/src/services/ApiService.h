@@ -25,7 +25,10 @@ public:
 
     static QCoro::Task<> init();
 
-    static QCoro::Task<QJsonObject> get(const QString &path);
+    // The time limit covers the whole call: when it passes, the request is cancelled and
+    // TransportError thrown, so no answer arrives later.
+    static QCoro::Task<QJsonObject> get(const QString &path,
+                                        std::chrono::milliseconds timeLimit = jsonTimeLimit);
     static QCoro::Task<QJsonObject> post(const QString &path, const QJsonObject &body);
     static QCoro::Task<QJsonObject> put(const QString &path, const QJsonObject &body);
     static QCoro::Task<QJsonObject> del(const QString &path,
@@ -35,7 +38,7 @@ public:
     static QCoro::Task<> setToken(const QString &token);
     static QCoro::Task<> clearToken();
     static bool isLoggedIn();
-    static QCoro::Task<QString> clientId();
+    static QString clientId();
     static QJsonObject deviceInfo();
 
     // Answer handling shared by get, post, put and delete; public so its rules can be
@@ -49,5 +52,6 @@ public:
 
 private:
     static QCoro::Task<QJsonObject> sendJson(const QByteArray &method, const QString &path,
-                                             const std::optional<QJsonObject> &body);
+                                             const std::optional<QJsonObject> &body,
+                                             std::chrono::milliseconds timeLimit = jsonTimeLimit);
 };

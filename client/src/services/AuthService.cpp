@@ -5,9 +5,6 @@
 #include "services/RegistrationSession.h"
 #include "storage/AppSettings.h"
 #include "utils/Json.h"
-#include "utils/TimeLimit.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -155,33 +152,24 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
 
     int rejectedStatus = 0;
     try {
-        const auto answer = co_await withTimeLimit(ApiService::get(QStringLiteral("/auth/me")), 6s);
-        if (answer && answer->value(QStringLiteral("user")).isObject()) {
-            setCurrentUser(answer->value(QStringLiteral("user")).toObject());
+        const QJsonObject answer
+            = co_await ApiService::get(QStringLiteral("/auth/me"), sessionCheckTimeLimit);
+        const QJsonValue user = answer.value(QStringLiteral("user"));
+        if (user.isObject()) {
+            setCurrentUser(user.toObject());
             co_return true;
         }
     } catch (const ApiException &error) {
         rejectedStatus = error.statusCode();
     } catch (const TransportError &) {
-        // The stored record lets the user in while the server cannot be asked.
+        // The stored record lets the user in while the server cannot be asked. The request
+        // ended with its time limit, so no late answer can undo this decision.
     }
     if (rejectedStatus == 401 || rejectedStatus == 403 || rejectedStatus == 422) {
         co_await logout();
         co_return false;
     }
     co_return state().user.has_value();
-}
-
-QCoro::Task<bool> AuthService::restoreCachedSession()
-{
-    co_await ApiService::init();
-    if (!ApiService::isLoggedIn())
-        co_return false;
-    const auto user = storedUser();
-    if (!user)
-        co_return false;
-    state().user = user;
-    co_return true;
 }
 
 QCoro::Task<> AuthService::logout()

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // Who is signed in: the user record as the server last sent it, the role and permission
@@ -29,8 +30,14 @@ public:
     static bool canWriteForum();
     static std::optional<QString> forumReadonlyUntil();
 
+    // How long the automatic sign-in waits for the server to confirm the stored session.
+    static constexpr std::chrono::milliseconds sessionCheckTimeLimit{5'000};
+
+    // Whether a usable session exists: the server's word when it answers in time (a refusal
+    // ends the session), else the stored record. The request is cancelled at the time limit,
+    // so nothing arriving later can change the session. Callers put no time limit of their own
+    // around it.
     static QCoro::Task<bool> tryAutoLogin();
-    static QCoro::Task<bool> restoreCachedSession();
     static QCoro::Task<QJsonObject> login(const QString &login, const QString &password);
     static QCoro::Task<> logout();
     static QCoro::Task<> refreshUser();

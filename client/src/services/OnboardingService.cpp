@@ -18,13 +18,12 @@ QString OnboardingService::flagKey()
         + (role.isString() ? role.toString() : QStringLiteral("user")) + QLatin1Char('_') + idText;
 }
 
-QCoro::Task<bool> OnboardingService::isComplete()
+bool OnboardingService::isComplete()
 {
-    co_return AppSettings::boolValue(flagKey());
+    return AppSettings::boolValue(flagKey());
 }
 
-QCoro::Task<> OnboardingService::markComplete()
+void OnboardingService::markComplete()
 {
     AppSettings::setBool(flagKey(), true);
-    co_return;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
 
 // Remembers, per account and installation, that the mascot introduction has been shown.
@@ -9,8 +8,8 @@ class OnboardingService
 public:
     OnboardingService() = delete;
 
-    static QCoro::Task<bool> isComplete();
-    static QCoro::Task<> markComplete();
+    static bool isComplete();
+    static void markComplete();
 
     // The settings key of the current user's flag.
     static QString flagKey();

@@ -26,12 +26,6 @@ QString defaultPath()
 
 } // namespace
 
-QCoro::Task<> AppSettings::load()
-{
-    store();
-    co_return;
-}
-
 void AppSettings::useFile(const QString &iniPath)
 {
     if (openStore())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QSettings>
 #include <QStringList>
 
@@ -13,8 +12,6 @@ class AppSettings
 {
 public:
     AppSettings() = delete;
-
-    static QCoro::Task<> load();
 
     // Points the store at another file; the next access opens it. Used by the command line
     // and by tests, which give every case a fresh file.

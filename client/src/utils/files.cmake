@@ -1,12 +1,17 @@
 # Files of this area in the Tivola QML module (paths relative to client/).
 list(APPEND tivola_sources
+    src/utils/AwaitTask.h
     src/utils/Clock.cpp
     src/utils/Clock.h
+    src/utils/DetachedTask.cpp
+    src/utils/DetachedTask.h
     src/utils/EmailRule.cpp
     src/utils/EmailRule.h
+    src/utils/ErrorText.cpp
+    src/utils/ErrorText.h
     src/utils/ExternalHandlers.cpp
     src/utils/ExternalHandlers.h
     src/utils/Json.cpp
     src/utils/Json.h
-    src/utils/TimeLimit.h
+    src/utils/WaitUntil.h
 )

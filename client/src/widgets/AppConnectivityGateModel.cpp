@@ -4,6 +4,7 @@
 #include "app/Routes.h"
 #include "services/ConnectivityService.h"
 #include "services/OfflineProgressQueue.h"
+#include "utils/DetachedTask.h"
 
 #include <QPointer>
 
@@ -11,7 +12,7 @@ AppConnectivityGateModel::AppConnectivityGateModel(QObject *parent)
     : ScreenModel(parent)
 {
     m_timer.setInterval(30'000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { DetachedTask::start(check(), this); });
 }
 
 void AppConnectivityGateModel::setPeriodMs(int periodMs)
@@ -27,7 +28,7 @@ void AppConnectivityGateModel::start()
     if (m_timer.isActive())
         return;
     m_timer.start();
-    check();
+    DetachedTask::start(check(), this);
 }
 
 QCoro::Task<> AppConnectivityGateModel::check()

@@ -1,6 +1,7 @@
 #include "widgets/AppVersionSectionModel.h"
 
 #include "config/BuildInfo.h"
+#include "utils/DetachedTask.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ AppVersionSectionModel::Card AppVersionSectionModel::describe(const QString &ver
 
 void AppVersionSectionModel::load()
 {
-    runLoad();
+    DetachedTask::start(runLoad(), this);
 }
 
 QCoro::Task<> AppVersionSectionModel::runLoad()

@@ -26,14 +26,6 @@ void LoginScreenModel::setPassword(const QString &password)
     Q_EMIT passwordChanged();
 }
 
-void LoginScreenModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
 void LoginScreenModel::setErrorText(const QString &text)
 {
     if (m_errorText == text)
@@ -50,13 +42,11 @@ void LoginScreenModel::toggleMasked()
 
 void LoginScreenModel::login()
 {
-    runLogin();
+    startOperation([this] { return runLogin(); });
 }
 
 QCoro::Task<> LoginScreenModel::runLogin()
 {
-    if (m_busy)
-        co_return;
     const QString problem = EmailRule::validateRuEmail(m_email);
     if (!problem.isEmpty()) {
         setErrorText(problem);
@@ -66,7 +56,6 @@ QCoro::Task<> LoginScreenModel::runLogin()
         setErrorText(passwordMissing);
         co_return;
     }
-    setBusy(true);
     setErrorText({});
 
     const QPointer<LoginScreenModel> self(this);
@@ -83,29 +72,24 @@ QCoro::Task<> LoginScreenModel::runLogin()
     if (!self || !isShown())
         co_return;
     if (failure.isEmpty())
-        co_await PostAuthNavigator::openForRole(this);
+        PostAuthNavigator::openForRole();
     else
         setErrorText(failure);
-    if (self && isShown())
-        setBusy(false);
 }
 
 void LoginScreenModel::continueRegistration()
 {
-    runContinueRegistration();
+    startOperation([this] { return runContinueRegistration(); });
 }
 
 QCoro::Task<> LoginScreenModel::runContinueRegistration()
 {
-    if (m_busy)
-        co_return;
     const QString email = m_email.trimmed();
     const QString problem = EmailRule::validateRuEmail(email);
     if (!problem.isEmpty()) {
         setErrorText(problem);
         co_return;
     }
-    setBusy(true);
     setErrorText({});
 
     const QPointer<LoginScreenModel> self(this);
@@ -130,10 +114,7 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
         const quint64 registration
             = navigator->push(Routes::registration, {{QStringLiteral("email"), email}});
         co_await navigator->closed(registration);
-        if (!self || !isShown())
-            co_return;
     }
-    setBusy(false);
 }
 
 void LoginScreenModel::openForgotPassword()

@@ -12,7 +12,6 @@ class LoginScreenModel : public ScreenModel
     QML_ELEMENT
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool masked READ masked NOTIFY maskedChanged)
 
@@ -30,13 +29,12 @@ public:
     void setEmail(const QString &email);
     QString password() const { return m_password; }
     void setPassword(const QString &password);
-    bool busy() const { return m_busy; }
     QString errorText() const { return m_errorText; }
     bool masked() const { return m_masked; }
 
     Q_INVOKABLE void toggleMasked();
 
-    // Both do nothing while a request of this screen is running (Enter in a field can ask
+    // Both run as the screen's operation (ignored while one runs: Enter in a field can ask
     // again while the buttons are disabled).
     Q_INVOKABLE void login();
     QCoro::Task<> runLogin();
@@ -50,17 +48,14 @@ public:
 Q_SIGNALS:
     void emailChanged();
     void passwordChanged();
-    void busyChanged();
     void errorTextChanged();
     void maskedChanged();
 
 private:
-    void setBusy(bool busy);
     void setErrorText(const QString &text);
 
     QString m_email;
     QString m_password;
-    bool m_busy = false;
     QString m_errorText;
     bool m_masked = true;
 };

@@ -85,12 +85,15 @@ AppConnectivityGate {
                     Repeater {
                         model: shell.items
 
+                        // qmllint disable unqualified
+                        // Qt 6.4's qmllint misses this file's ids inside a delegate.
                         Loader {
                             required property navItem modelData
                             required property int index
 
                             Component.onCompleted: setSource(modelData.source, shell.tabProperties(index))
                         }
+                        // qmllint enable unqualified
                     }
                 }
 

@@ -4,6 +4,7 @@
 #include "app/Routes.h"
 #include "services/ApiService.h"
 #include "services/AuthService.h"
+#include "utils/DetachedTask.h"
 #include "utils/Json.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ void MainShellModel::checkWellnessPrompt()
     if (m_wellnessChecked)
         return;
     m_wellnessChecked = true;
-    runCheckWellnessPrompt();
+    DetachedTask::start(runCheckWellnessPrompt(), this);
 }
 
 QCoro::Task<> MainShellModel::runCheckWellnessPrompt()

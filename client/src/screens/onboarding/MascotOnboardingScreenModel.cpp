@@ -5,8 +5,6 @@
 #include "services/AuthService.h"
 #include "services/OnboardingService.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 bool MascotOnboardingScreenModel::parentMascot() const
@@ -75,14 +73,7 @@ void MascotOnboardingScreenModel::next()
 
 void MascotOnboardingScreenModel::finish()
 {
-    runFinish();
-}
-
-QCoro::Task<> MascotOnboardingScreenModel::runFinish()
-{
-    const QPointer<MascotOnboardingScreenModel> self(this);
-    co_await OnboardingService::markComplete();
-    if (!self || !isShown())
-        co_return;
-    Navigator::instance()->replace(Routes::mainShell);
+    OnboardingService::markComplete();
+    if (isShown())
+        Navigator::instance()->replace(Routes::mainShell);
 }

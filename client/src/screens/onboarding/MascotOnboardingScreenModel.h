@@ -2,7 +2,6 @@
 
 #include "app/ScreenModel.h"
 
-#include <QCoroTask>
 #include <QStringList>
 
 // The role's mascot introducing itself in three pages the first time a teen or a parent
@@ -37,8 +36,8 @@ public:
 
     // The main button: the next page, or the end of the introduction on the last one.
     Q_INVOKABLE void next();
+    // Remembers that the introduction has been seen and, while it is shown, opens the shell.
     Q_INVOKABLE void finish();
-    QCoro::Task<> runFinish();
 
 Q_SIGNALS:
     void currentIndexChanged();

@@ -76,10 +76,10 @@ Page {
             Layout.fillWidth: true
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter
-            enabled: !offline.checking
-            busy: offline.checking
+            enabled: !offline.busy
+            busy: offline.busy
             busyKeepsLabel: true
-            text: offline.checking ? "Проверяем…" : "Проверить подключение"
+            text: offline.busy ? "Проверяем…" : "Проверить подключение"
             iconName: "refresh"
             onClicked: offline.retry()
         }

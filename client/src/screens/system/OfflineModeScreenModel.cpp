@@ -8,33 +8,17 @@
 
 #include <QPointer>
 
-void OfflineModeScreenModel::setChecking(bool checking)
-{
-    if (m_checking == checking)
-        return;
-    m_checking = checking;
-    Q_EMIT checkingChanged();
-}
-
 void OfflineModeScreenModel::retry()
 {
-    if (m_checking)
-        return;
-    runRetry();
+    startOperation([this] { return runRetry(); });
 }
 
 QCoro::Task<> OfflineModeScreenModel::runRetry()
 {
     const QPointer<OfflineModeScreenModel> self(this);
-    setChecking(true);
     const bool online = co_await ConnectivityService::hasInternet();
-    if (!self)
+    if (!self || !online)
         co_return;
-    if (!online) {
-        if (isShown())
-            setChecking(false);
-        co_return;
-    }
     co_await OfflineProgressQueue::flush();
     if (!self || !isShown())
         co_return;

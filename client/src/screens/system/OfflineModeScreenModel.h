@@ -10,24 +10,13 @@ class OfflineModeScreenModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
 
 public:
     using ScreenModel::ScreenModel;
 
-    bool checking() const { return m_checking; }
-
-    // Ignored while a check runs.
+    // Checks the network as the screen's operation (busy while it runs; ignored meanwhile).
     Q_INVOKABLE void retry();
     QCoro::Task<> runRetry();
 
     Q_INVOKABLE void openDownloads();
-
-Q_SIGNALS:
-    void checkingChanged();
-
-private:
-    void setChecking(bool checking);
-
-    bool m_checking = false;
 };

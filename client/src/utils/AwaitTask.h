@@ -5,9 +5,10 @@
 #include <exception>
 #include <optional>
 
-// Runs a coroutine to its end in a nested event loop and hands back its result or rethrows
-// its error. (QCoro::waitFor would spin for ever when the coroutine throws.)
-namespace detail {
+// Runs a task to its end in a nested event loop and hands back its result, or rethrows its
+// error. QCoro::waitFor would spin for ever when the task throws: the error stays inside the
+// task and the loop is never told to stop.
+namespace AwaitTaskDetail {
 
 template<typename T>
 QCoro::Task<std::optional<T>> captured(QCoro::Task<T> task, std::exception_ptr *error)
@@ -29,13 +30,13 @@ inline QCoro::Task<> capturedVoid(QCoro::Task<> task, std::exception_ptr *error)
     }
 }
 
-} // namespace detail
+} // namespace AwaitTaskDetail
 
 template<typename T>
 T awaitTask(QCoro::Task<T> task)
 {
     std::exception_ptr error;
-    std::optional<T> result = QCoro::waitFor(detail::captured(std::move(task), &error));
+    std::optional<T> result = QCoro::waitFor(AwaitTaskDetail::captured(std::move(task), &error));
     if (error)
         std::rethrow_exception(error);
     return std::move(*result);
@@ -44,7 +45,7 @@ T awaitTask(QCoro::Task<T> task)
 inline void awaitTask(QCoro::Task<> task)
 {
     std::exception_ptr error;
-    QCoro::waitFor(detail::capturedVoid(std::move(task), &error));
+    QCoro::waitFor(AwaitTaskDetail::capturedVoid(std::move(task), &error));
     if (error)
         std::rethrow_exception(error);
 }
