@@ -2,13 +2,11 @@
 
 #include "app/Navigator.h"
 #include "utils/DetachedTask.h"
+#include "utils/PropertyAssign.h"
 
 void ScreenModel::setRouteId(quint64 routeId)
 {
-    if (m_routeId == routeId)
-        return;
-    m_routeId = routeId;
-    Q_EMIT routeIdChanged();
+    assignProperty(this, m_routeId, routeId, &ScreenModel::routeIdChanged);
 }
 
 bool ScreenModel::isShown() const
@@ -26,8 +24,5 @@ void ScreenModel::startOperation(const std::function<QCoro::Task<>()> &operation
 
 void ScreenModel::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
+    assignProperty(this, m_busy, busy, &ScreenModel::busyChanged);
 }

@@ -7,16 +7,14 @@
 #include "services/AuthService.h"
 #include "services/OfflineProgressQueue.h"
 #include "utils/DetachedTask.h"
+#include "utils/PropertyAssign.h"
 
 #include <QCoroTimer>
 #include <QPointer>
 
 void PartnerSplashScreenModel::setStartDelayMs(int delayMs)
 {
-    if (m_startDelayMs == delayMs)
-        return;
-    m_startDelayMs = delayMs;
-    Q_EMIT startDelayMsChanged();
+    assignProperty(this, m_startDelayMs, delayMs, &PartnerSplashScreenModel::startDelayMsChanged);
 }
 
 void PartnerSplashScreenModel::start()

@@ -13,5 +13,6 @@ list(APPEND tivola_sources
     src/utils/ExternalHandlers.h
     src/utils/Json.cpp
     src/utils/Json.h
+    src/utils/PropertyAssign.h
     src/utils/WaitUntil.h
 )

@@ -7,31 +7,23 @@
 #include "services/AuthService.h"
 #include "utils/EmailRule.h"
 #include "utils/Json.h"
+#include "utils/PropertyAssign.h"
 
 #include <QPointer>
 
 void LoginScreenModel::setEmail(const QString &email)
 {
-    if (m_email == email)
-        return;
-    m_email = email;
-    Q_EMIT emailChanged();
+    assignProperty(this, m_email, email, &LoginScreenModel::emailChanged);
 }
 
 void LoginScreenModel::setPassword(const QString &password)
 {
-    if (m_password == password)
-        return;
-    m_password = password;
-    Q_EMIT passwordChanged();
+    assignProperty(this, m_password, password, &LoginScreenModel::passwordChanged);
 }
 
 void LoginScreenModel::setErrorText(const QString &text)
 {
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    Q_EMIT errorTextChanged();
+    assignProperty(this, m_errorText, text, &LoginScreenModel::errorTextChanged);
 }
 
 void LoginScreenModel::toggleMasked()
