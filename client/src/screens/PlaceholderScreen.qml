@@ -3,11 +3,8 @@ import QtQuick.Controls
 import Tivola
 
 // Stands in for a screen that has not been built yet, so its route can already be reached.
-Page {
-    property real routeId
+AppPage {
     property string screenName
-
-    background: Rectangle { color: Theme.pageBackground }
 
     Label {
         anchors.centerIn: parent
