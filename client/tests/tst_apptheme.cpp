@@ -26,7 +26,12 @@ Q_DECLARE_METATYPE(ThemeMaker)
 namespace {
 
 constexpr QRgb coral = 0xFFE07A5F;
+constexpr QRgb sage = 0xFF81B29A;
 constexpr QRgb cardWhite = 0xFFFFFEFE;
+
+// The light themes the shop sells, each grown from its own accent colours.
+const QStringList accentThemeIds{"theme_sunset", "theme_ocean", "theme_forest", "theme_lavender",
+                                 "theme_midnight"};
 
 // Every colour a theme holds, by its path ("input.focusedBorder"), read through the gadgets'
 // properties so that a field added later is checked without touching this test.
@@ -50,10 +55,8 @@ void addEveryTheme()
     QTest::newRow("default") << ThemeMaker(&AppTheme::theme);
     QTest::newRow("red") << ThemeMaker(&AppTheme::redTheme);
     QTest::newRow("dark") << ThemeMaker(&AppTheme::darkTheme);
-    for (const QString &id : ThemeProvider::shopThemeIds()) {
-        if (id != QLatin1String("dark_theme"))
-            QTest::newRow(qPrintable(id)) << ThemeMaker([id] { return AppTheme::themeById(id); });
-    }
+    for (const QString &id : accentThemeIds)
+        QTest::newRow(qPrintable(id)) << ThemeMaker([id] { return AppTheme::themeById(id); });
 }
 
 } // namespace
@@ -73,15 +76,11 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("secondary");
         QTest::addColumn<QRgb>("surface");
 
-        QTest::newRow("default") << "default" << false << coral << QRgb(0xFF81B29A)
-                                 << QRgb(0xFFFFF8F0);
-        QTest::newRow("unknown") << "theme_neon" << false << coral << QRgb(0xFF81B29A)
-                                 << QRgb(0xFFFFF8F0);
-        QTest::newRow("empty") << "" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
-        QTest::newRow("red has no id")
-            << "red" << false << coral << QRgb(0xFF81B29A) << QRgb(0xFFFFF8F0);
-        QTest::newRow("dark") << "dark_theme" << true << coral << QRgb(0xFF81B29A)
-                              << QRgb(0xFF1A1A2E);
+        QTest::newRow("default") << "default" << false << coral << sage << QRgb(0xFFFFF8F0);
+        QTest::newRow("unknown") << "theme_neon" << false << coral << sage << QRgb(0xFFFFF8F0);
+        QTest::newRow("empty") << "" << false << coral << sage << QRgb(0xFFFFF8F0);
+        QTest::newRow("red has no id") << "red" << false << coral << sage << QRgb(0xFFFFF8F0);
+        QTest::newRow("dark") << "dark_theme" << true << coral << sage << QRgb(0xFF1A1A2E);
         QTest::newRow("sunset") << "theme_sunset" << false << coral << QRgb(0xFFF4A261)
                                 << QRgb(0xFFFFF5EE);
         QTest::newRow("ocean") << "theme_ocean" << false << QRgb(0xFF3D8BFD) << QRgb(0xFF66D9E8)
@@ -116,12 +115,52 @@ private Q_SLOTS:
     void overridesLeaveTheGeneratedRolesAlone()
     {
         const VisualTheme ocean = AppTheme::themeById("theme_ocean");
-        const ColourScheme generated = ColourScheme::light(QColor(0xFF3D8BFD));
-        QCOMPARE(ocean.scheme.tertiary, generated.tertiary);
-        QCOMPARE(ocean.scheme.onPrimary, generated.onPrimary);
-        QCOMPARE(AppTheme::redTheme().scheme.tertiary,
-                 ColourScheme::light(QColor(0xFFE53935)).tertiary);
+        QCOMPARE(ocean.scheme.tertiary, QColor(0xFF705574));
+        QCOMPARE(ocean.scheme.onPrimary, QColor(Qt::white));
+        QCOMPARE(AppTheme::redTheme().scheme.tertiary, QColor(0xFF715B2E));
         QCOMPARE(AppTheme::theme().scheme.tertiary, QColor(0xFFF2CC8F));
+    }
+
+    // The program's own colours and its signals stay the same in every theme; the error red and
+    // the newcomer's wash change between light and dark.
+    void programRoles_data()
+    {
+        QTest::addColumn<ThemeMaker>("make");
+        QTest::addColumn<QRgb>("error");
+        QTest::addColumn<QRgb>("welcomeStart");
+        QTest::addColumn<QRgb>("welcomeEnd");
+
+        QTest::newRow("default") << ThemeMaker(&AppTheme::theme) << QRgb(0xFFC44536)
+                                 << QRgb(0xFFE9F4EC) << QRgb(0xFFFBF4DF);
+        QTest::newRow("red") << ThemeMaker(&AppTheme::redTheme) << QRgb(0xFFC44536)
+                             << QRgb(0xFFE9F4EC) << QRgb(0xFFFBF4DF);
+        QTest::newRow("ocean") << ThemeMaker([] { return AppTheme::themeById("theme_ocean"); })
+                               << QRgb(0xFFC44536) << QRgb(0xFFE9F4EC) << QRgb(0xFFFBF4DF);
+        // On a dark page the pale wash would glare; there the green and the sand only tint it.
+        QTest::newRow("dark") << ThemeMaker(&AppTheme::darkTheme) << QRgb(0xFFCF6679)
+                              << QRgb(0x2981B29A) << QRgb(0x1FF2CC8F);
+    }
+
+    void programRoles()
+    {
+        QFETCH(ThemeMaker, make);
+        const VisualTheme theme = make();
+        QTEST(theme.scheme.error.rgba(), "error");
+        QTEST(theme.welcome.start.rgba(), "welcomeStart");
+        QTEST(theme.welcome.end.rgba(), "welcomeEnd");
+        QCOMPARE(theme.success, QColor(sage));
+        QCOMPARE(theme.warning, QColor(0xFFF4A261));
+        QCOMPARE(theme.onAccent, QColor(Qt::white));
+        QCOMPARE(theme.brand.primary, QColor(coral));
+        QCOMPARE(theme.brand.secondary, QColor(sage));
+    }
+
+    // A role seen through takes the opacity it is given, whatever it had.
+    void alpha()
+    {
+        QCOMPARE(Theme::alpha(QColor(coral), 0.25).rgba(), QRgb(0x40E07A5F));
+        QCOMPARE(Theme::alpha(QColor::fromRgba(0x80E07A5F), 1).rgba(), coral);
+        QCOMPARE(Theme::alpha(QColor(coral), 0).rgba(), QRgb(0x00E07A5F));
     }
 
     // A colour left out would reach QML as an invalid colour and draw as black or nothing.
@@ -147,10 +186,8 @@ private Q_SLOTS:
         QTest::newRow("default") << "default" << cardWhite << QRgb(0xFFFAFAFA);
         QTest::newRow("red") << "red" << QRgb(0xFFFFFFFF) << QRgb(0xFFFAFAFA);
         QTest::newRow("dark") << "dark_theme" << QRgb(0xFF243048) << QRgb(0xFF243048);
-        for (const QString &id : ThemeProvider::shopThemeIds()) {
-            if (id != QLatin1String("dark_theme"))
-                QTest::newRow(qPrintable(id)) << id << cardWhite << QRgb(0xFFFAFAFA);
-        }
+        for (const QString &id : accentThemeIds)
+            QTest::newRow(qPrintable(id)) << id << cardWhite << QRgb(0xFFFAFAFA);
     }
 
     void surfaces()
@@ -211,6 +248,11 @@ private Q_SLOTS:
         QTEST(ShopThemes::previewColor(id).rgba(), "preview");
     }
 
+    void providerKnowsTheShopsThemes()
+    {
+        QCOMPARE(ThemeProvider::shopThemeIds(), QStringList{"dark_theme"} + accentThemeIds);
+    }
+
     void badgeTitles()
     {
         QCOMPARE(AppTheme::badgeTitle("badge_cyber_hero").value_or(QString()),
@@ -239,6 +281,8 @@ private Q_SLOTS:
         QVERIFY(theme.property("isDark").toBool());
         QCOMPARE(theme.property("tileSurface").value<QColor>(), QColor(0xFF243048));
         QCOMPARE(theme.property("text").value<TextColours>().title, QColor(0xFFF2F4FA));
+        QCOMPARE(theme.property("error").value<QColor>(), QColor(0xFFCF6679));
+        QCOMPARE(theme.property("mascot").value<MascotColours>().neutral, QColor(0xFFB4B8C8));
 
         provider.applyShopTheme("default");
         provider.setRedThemeUnlocked();

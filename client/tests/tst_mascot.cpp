@@ -1,10 +1,13 @@
 #include "TestInstallation.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
+#include "app/ThemeProvider.h"
+#include "app/theme/AppTheme.h"
 #include "services/AuthService.h"
 #include "utils/AwaitTask.h"
 #include "widgets/mascot/MascotAssets.h"
 #include "widgets/mascot/MascotCelebration.h"
+#include "widgets/mascot/MascotMoodLook.h"
 
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
@@ -13,6 +16,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -260,6 +264,60 @@ private Q_SLOTS:
         QTRY_VERIFY(paw->isVisible());
         QCOMPARE(paw->property("text").toString(), QStringLiteral("pets"));
         QCOMPARE(paw->property("size").toReal(), 0.7 * bubble->property("size").toReal());
+    }
+
+    // The neutral mood speaks in the theme's quiet text colour; the others keep the program's
+    // own colours in light and dark alike.
+    void moodLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("mood");
+        QTest::addColumn<QRgb>("accent");
+        QTest::addColumn<QString>("badge");
+
+        QTest::newRow("greeting") << false << int(MascotMood::Greeting) << QRgb(0xFFE07A5F)
+                                  << QString();
+        QTest::newRow("neutral") << false << int(MascotMood::Neutral) << QRgb(0xFF53433F)
+                                 << QString();
+        QTest::newRow("joy") << false << int(MascotMood::Joy) << QRgb(0xFFF4A261)
+                             << QStringLiteral("✨");
+        QTest::newRow("applause") << false << int(MascotMood::Applause) << QRgb(0xFF81B29A)
+                                  << QStringLiteral("👏");
+        QTest::newRow("support") << false << int(MascotMood::Support) << QRgb(0xFF5B8DEF)
+                                 << QStringLiteral("💙");
+        QTest::newRow("neutral, dark")
+            << true << int(MascotMood::Neutral) << QRgb(0xFFB4B8C8) << QString();
+        QTest::newRow("greeting, dark")
+            << true << int(MascotMood::Greeting) << QRgb(0xFFE07A5F) << QString();
+    }
+
+    void moodLook()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, mood);
+        const VisualTheme theme = dark ? AppTheme::darkTheme() : AppTheme::theme();
+        const auto moodValue = MascotMood::Mood(mood);
+        QTEST(MascotMoodLook::accent(moodValue, theme.mascot).rgba(), "accent");
+        QTEST(MascotMoodLook::badge(moodValue), "badge");
+    }
+
+    // A bubble on screen repaints when the theme changes under it.
+    void bubbleFollowsTheTheme()
+    {
+        const auto bubble = createBubble(
+            {{"mood", int(MascotMood::Neutral)}, {"message", "Привет!"}, {"isParent", false}});
+        QVERIFY(bubble);
+        QCOMPARE(bubble->property("accent").value<QColor>(), QColor(0xFF53433F));
+
+        auto &provider = *ThemeProvider::instance();
+        const auto forget = qScopeGuard([&provider] { provider.applyShopTheme(QString()); });
+        provider.applyShopTheme(QStringLiteral("dark_theme"));
+        QCOMPARE(bubble->property("accent").value<QColor>(), QColor(0xFFB4B8C8));
+        QCOMPARE(childNamed(bubble.get(), QStringLiteral("MascotCircle"))
+                     ->property("color")
+                     .value<QColor>()
+                     .rgba(),
+                 QRgb(0x14B4B8C8));
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme/ThemeCatalogue.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QHash>
@@ -53,7 +55,8 @@ public:
     Q_INVOKABLE QUrl screenUrl(const QString &name) const;
     static bool hasScreen(const QString &name);
 
-    Q_INVOKABLE void showMessage(const QString &text, const QColor &color = QColor(0x3D405B),
+    Q_INVOKABLE void showMessage(const QString &text,
+                                 const QColor &color = QColor(BrandColours::ink),
                                  int durationMs = 3000);
 
     // Opens the dialog drawn by `url` over whatever is shown; completes with its answer.

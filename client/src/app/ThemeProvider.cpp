@@ -1,5 +1,6 @@
 #include "app/ThemeProvider.h"
 
+#include "app/theme/ThemeCatalogue.h"
 #include "storage/AppSettings.h"
 
 #include <QQmlEngine>
@@ -33,12 +34,12 @@ ThemeProvider *ThemeProvider::create(QQmlEngine *, QJSEngine *)
 
 const QStringList &ThemeProvider::shopThemeIds()
 {
-    static const QStringList ids{darkThemeId,
-                                 QStringLiteral("theme_sunset"),
-                                 QStringLiteral("theme_ocean"),
-                                 QStringLiteral("theme_forest"),
-                                 QStringLiteral("theme_lavender"),
-                                 QStringLiteral("theme_midnight")};
+    static const QStringList ids = [] {
+        QStringList catalogueIds;
+        for (const CatalogueTheme &theme : ThemeCatalogue::shopThemes())
+            catalogueIds.append(QString::fromLatin1(theme.id));
+        return catalogueIds;
+    }();
     return ids;
 }
 

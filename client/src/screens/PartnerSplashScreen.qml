@@ -1,14 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tivola
 
-Page {
+AppPage {
     id: root
-
-    property real routeId
-
-    background: Rectangle { color: Theme.pageBackground }
 
     PartnerSplashScreenModel {
         id: splash
@@ -38,20 +33,10 @@ Page {
 
         Item { Layout.fillHeight: true }
 
-        Label {
-            objectName: "PartnerSplashCaption"
+        PartnerSplashCaption {
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
-            text: "Проект «Тивола»"
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            color: Theme.text.title
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-            font.letterSpacing: -0.2
-            lineHeight: 1.35
         }
 
         Item { Layout.preferredHeight: 32 }

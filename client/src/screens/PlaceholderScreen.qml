@@ -3,13 +3,10 @@ import QtQuick.Controls
 import Tivola
 
 // Stands in for a screen that has not been built yet, so its route can already be reached.
-Page {
+AppPage {
     id: root
 
-    property real routeId
     property string screenName
-
-    background: Rectangle { color: Theme.pageBackground }
 
     Label {
         anchors.centerIn: parent

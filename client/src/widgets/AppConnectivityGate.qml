@@ -32,7 +32,7 @@ Item {
             Accessible.name: message.text
             onClicked: connectivity.openOfflineMode()
 
-            background: Rectangle { color: Qt.rgba(0xF4 / 255, 0xA2 / 255, 0x61 / 255, 0.15) }
+            background: Rectangle { color: Theme.alpha(Theme.warning, 0.15) }
 
             contentItem: RowLayout {
                 spacing: 10
@@ -41,7 +41,7 @@ Item {
                     Layout.leftMargin: 16
                     name: "wifi_off"
                     size: 20
-                    color: "#F4A261"
+                    color: Theme.warning
                 }
 
                 Label {

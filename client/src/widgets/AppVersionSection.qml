@@ -59,7 +59,7 @@ Rectangle {
             text: version.isCurrent ? "Актуальная версия" : "Доступна: " + version.available
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
-            color: version.isCurrent ? "#81B29A" : "#F4A261"
+            color: version.isCurrent ? Theme.success : Theme.warning
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }

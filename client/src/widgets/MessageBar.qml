@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tivola
 
 // A short message at the bottom of the window that hides itself.
 Rectangle {
@@ -27,7 +28,7 @@ Rectangle {
         anchors.margins: 14
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        color: "white"
+        color: Theme.onAccent
         font.pixelSize: 14
         verticalAlignment: Text.AlignVCenter
     }

@@ -61,8 +61,7 @@ AbstractButton {
     background: Rectangle {
         implicitHeight: 36
         radius: 8
-        color: chip.selected ? Qt.rgba(chip.previewColor.r, chip.previewColor.g, chip.previewColor.b, 0.25)
-                             : "transparent"
+        color: chip.selected ? Theme.alpha(chip.previewColor, 0.25) : "transparent"
         border.color: chip.visualFocus ? Theme.primary : chip.selected ? "transparent" : Theme.borderSubtle
         border.width: chip.visualFocus ? 2 : 1
 

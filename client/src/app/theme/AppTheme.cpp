@@ -1,17 +1,14 @@
 #include "app/theme/AppTheme.h"
 
+#include "app/theme/ThemeCatalogue.h"
+
 #include <QFont>
 #include <QHash>
 
+using namespace BrandColours;
+
 namespace {
 
-constexpr QRgb coral = 0xFFE07A5F;
-constexpr QRgb sage = 0xFF81B29A;
-constexpr QRgb sand = 0xFFF2CC8F;
-constexpr QRgb cream = 0xFFFFF8F0;
-constexpr QRgb ink = 0xFF3D405B;
-constexpr QRgb mauveGrey = 0xFF6D6875;
-constexpr QRgb cardWhite = 0xFFFFFEFE;
 constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb black = 0xFF000000;
 
@@ -64,10 +61,29 @@ VisualTheme toolkitDefaults(const ColourScheme &s, bool dark)
     return t;
 }
 
-// On light pages the program writes in ink, not in the scheme's near-black.
+// The roles the program adds to the toolkit's: its own colours, its signals and its mascot's
+// moods. The neutral mood speaks in the scheme's quiet text colour.
+void addProgramRoles(VisualTheme &t)
+{
+    t.success = sage;
+    t.warning = orange;
+    t.onAccent = white;
+    t.brand = {.primary = coral, .secondary = sage};
+    t.welcome = {.start = 0xFFE9F4EC, .end = 0xFFFBF4DF};
+    t.mascot = {.greeting = coral,
+                .neutral = AppTheme::onSurfaceVariant(t),
+                .joy = orange,
+                .applause = sage,
+                .support = calmBlue};
+}
+
+// On light pages the program writes in ink, not in the scheme's near-black, and says errors in
+// its own red.
 VisualTheme lightTheme(const ColourScheme &scheme)
 {
     VisualTheme t = toolkitDefaults(scheme, false);
+    addProgramRoles(t);
+    t.scheme.error = errorRed;
     t.icon = ink;
     t.listRow.text = ink;
     t.text.title = ink;
@@ -151,14 +167,15 @@ VisualTheme warmTheme(const WarmPalette &p)
 
 ColourScheme darkScheme()
 {
+    const CatalogueTheme &night = ThemeCatalogue::dark();
     ColourScheme s;
-    s.primary = coral;
+    s.primary = night.primary;
     s.onPrimary = white;
-    s.secondary = sage;
+    s.secondary = night.secondary;
     s.onSecondary = white;
     s.error = 0xFFCF6679;
     s.onError = black;
-    s.surface = 0xFF1A1A2E;
+    s.surface = night.surface;
     s.onSurface = 0xFFE8EAF0;
     s.surfaceContainerHighest = 0xFF243048;
     s.onSurfaceVariant = 0xFFB4B8C8;
@@ -191,22 +208,6 @@ ColourScheme darkScheme()
     return s;
 }
 
-struct AccentColours
-{
-    const char *id;
-    QRgb primary;
-    QRgb secondary;
-    QRgb surface;
-};
-
-constexpr AccentColours accents[] = {
-    {"theme_sunset", 0xFFE07A5F, 0xFFF4A261, 0xFFFFF5EE},
-    {"theme_ocean", 0xFF3D8BFD, 0xFF66D9E8, 0xFFF0F8FF},
-    {"theme_forest", 0xFF588157, 0xFFA3B18A, 0xFFF5F9F0},
-    {"theme_lavender", 0xFF9B72CF, 0xFFCDB4DB, 0xFFFAF5FF},
-    {"theme_midnight", 0xFF4A4E8C, 0xFF7B83EB, 0xFFF0F1FA},
-};
-
 QColor firstSet(std::initializer_list<QColor> colours)
 {
     for (const QColor &colour : colours) {
@@ -220,10 +221,11 @@ QColor firstSet(std::initializer_list<QColor> colours)
 
 VisualTheme AppTheme::theme()
 {
-    return warmTheme({.primary = coral,
-                      .secondary = sage,
+    const CatalogueTheme &standard = ThemeCatalogue::standard();
+    return warmTheme({.primary = standard.primary,
+                      .secondary = standard.secondary,
                       .tertiary = sand,
-                      .surface = cream,
+                      .surface = standard.surface,
                       .card = cardWhite,
                       .cardElevation = 1,
                       .inputBorder = 0xFFD7CCC8});
@@ -243,7 +245,10 @@ VisualTheme AppTheme::redTheme()
 VisualTheme AppTheme::darkTheme()
 {
     VisualTheme t = toolkitDefaults(darkScheme(), true);
-    t.pageBackground = 0xFF1A1A2E;
+    addProgramRoles(t);
+    // On a dark page the pale wash would glare; there the same green and yellow only tint it.
+    t.welcome = {.start = withAlpha(sage, 0.16), .end = withAlpha(sand, 0.12)};
+    t.pageBackground = t.scheme.surface;
     t.titleBar = {.background = 0xFF16213E, .foreground = white};
     t.card = {.colour = 0xFF243048, .elevation = 2, .radius = 16};
     t.divider = 0xFF3D4563;
@@ -287,14 +292,23 @@ VisualTheme AppTheme::accentTheme(const QColor &secondary, const QColor &primary
 
 VisualTheme AppTheme::themeById(const QString &id)
 {
-    if (id == QLatin1String("dark_theme"))
+    const CatalogueTheme &entry = ThemeCatalogue::find(id);
+    switch (entry.kind) {
+    case CatalogueTheme::Kind::Dark:
         return darkTheme();
-    for (const AccentColours &accent : accents) {
-        if (id == QLatin1String(accent.id))
-            return accentTheme(QColor(accent.secondary), QColor(accent.primary),
-                               QColor(accent.surface));
+    case CatalogueTheme::Kind::Accent:
+        return accentTheme(QColor(entry.secondary), QColor(entry.primary), QColor(entry.surface));
+    case CatalogueTheme::Kind::Warm:
+        break;
     }
     return theme();
+}
+
+QColor AppTheme::withAlpha(const QColor &colour, qreal opacity)
+{
+    QColor faded = colour;
+    faded.setAlphaF(opacity);
+    return faded;
 }
 
 QColor AppTheme::onSurfaceVariant(const VisualTheme &theme)

@@ -23,6 +23,9 @@ public:
     static VisualTheme accentTheme(const QColor &secondary, const QColor &primary,
                                    const QColor &surface);
 
+    // The colour with the given opacity, whatever opacity it had.
+    static QColor withAlpha(const QColor &colour, qreal opacity);
+
     static QColor onSurfaceVariant(const VisualTheme &theme);
     static QColor borderSubtle(const VisualTheme &theme);
     static QColor cardSurface(const VisualTheme &theme);

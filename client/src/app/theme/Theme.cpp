@@ -65,3 +65,8 @@ QColor Theme::tileSurface() const
 {
     return AppTheme::tileSurface(m_theme);
 }
+
+QColor Theme::alpha(const QColor &colour, qreal opacity)
+{
+    return AppTheme::withAlpha(colour, opacity);
+}

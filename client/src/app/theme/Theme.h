@@ -33,6 +33,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor surface READ surface NOTIFY changed)
     Q_PROPERTY(QColor onSurface READ onSurface NOTIFY changed)
     Q_PROPERTY(QColor outline READ outline NOTIFY changed)
+    Q_PROPERTY(QColor shadow READ shadow NOTIFY changed)
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY changed)
 
     Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY changed)
     Q_PROPERTY(QColor borderSubtle READ borderSubtle NOTIFY changed)
@@ -50,6 +52,13 @@ class Theme : public QObject
     Q_PROPERTY(BottomBarStyle bottomBar READ bottomBar NOTIFY changed)
     Q_PROPERTY(ListRowStyle listRow READ listRow NOTIFY changed)
     Q_PROPERTY(TextColours text READ text NOTIFY changed)
+
+    Q_PROPERTY(QColor success READ success NOTIFY changed)
+    Q_PROPERTY(QColor warning READ warning NOTIFY changed)
+    Q_PROPERTY(QColor onAccent READ onAccent NOTIFY changed)
+    Q_PROPERTY(BrandStyle brand READ brand NOTIFY changed)
+    Q_PROPERTY(GradientStyle welcome READ welcome NOTIFY changed)
+    Q_PROPERTY(MascotColours mascot READ mascot NOTIFY changed)
 
 public:
     static Theme *instance();
@@ -75,6 +84,8 @@ public:
     QColor surface() const { return m_theme.scheme.surface; }
     QColor onSurface() const { return m_theme.scheme.onSurface; }
     QColor outline() const { return m_theme.scheme.outline; }
+    QColor shadow() const { return m_theme.scheme.shadow; }
+    QColor scrim() const { return m_theme.scheme.scrim; }
 
     QColor onSurfaceVariant() const;
     QColor borderSubtle() const;
@@ -92,6 +103,16 @@ public:
     BottomBarStyle bottomBar() const { return m_theme.bottomBar; }
     ListRowStyle listRow() const { return m_theme.listRow; }
     TextColours text() const { return m_theme.text; }
+
+    QColor success() const { return m_theme.success; }
+    QColor warning() const { return m_theme.warning; }
+    QColor onAccent() const { return m_theme.onAccent; }
+    BrandStyle brand() const { return m_theme.brand; }
+    GradientStyle welcome() const { return m_theme.welcome; }
+    MascotColours mascot() const { return m_theme.mascot; }
+
+    // A role seen through: hovers, veils and tinted grounds are a role at a lower opacity.
+    Q_INVOKABLE static QColor alpha(const QColor &colour, qreal opacity);
 
 Q_SIGNALS:
     void changed();

@@ -151,6 +151,58 @@ public:
     bool operator==(const TextColours &) const = default;
 };
 
+// The program's own two colours, which a shop theme does not repaint: the side rail, the help's
+// banner and the newcomer's card wear them in every theme.
+struct BrandStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(brandStyle)
+    Q_PROPERTY(QColor primary MEMBER primary)
+    Q_PROPERTY(QColor secondary MEMBER secondary)
+
+public:
+    QColor primary;
+    QColor secondary;
+
+    bool operator==(const BrandStyle &) const = default;
+};
+
+// A wash from one colour to another, left to right.
+struct GradientStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(gradientStyle)
+    Q_PROPERTY(QColor start MEMBER start)
+    Q_PROPERTY(QColor end MEMBER end)
+
+public:
+    QColor start;
+    QColor end;
+
+    bool operator==(const GradientStyle &) const = default;
+};
+
+// The accent a mascot speaks with in each mood.
+struct MascotColours
+{
+    Q_GADGET
+    QML_VALUE_TYPE(mascotColours)
+    Q_PROPERTY(QColor greeting MEMBER greeting)
+    Q_PROPERTY(QColor neutral MEMBER neutral)
+    Q_PROPERTY(QColor joy MEMBER joy)
+    Q_PROPERTY(QColor applause MEMBER applause)
+    Q_PROPERTY(QColor support MEMBER support)
+
+public:
+    QColor greeting;
+    QColor neutral;
+    QColor joy;
+    QColor applause;
+    QColor support;
+
+    bool operator==(const MascotColours &) const = default;
+};
+
 // One look the program can wear: its colour roles and how the shared controls use them.
 struct VisualTheme
 {
@@ -167,6 +219,12 @@ struct VisualTheme
     Q_PROPERTY(BottomBarStyle bottomBar MEMBER bottomBar)
     Q_PROPERTY(ListRowStyle listRow MEMBER listRow)
     Q_PROPERTY(TextColours text MEMBER text)
+    Q_PROPERTY(QColor success MEMBER success)
+    Q_PROPERTY(QColor warning MEMBER warning)
+    Q_PROPERTY(QColor onAccent MEMBER onAccent)
+    Q_PROPERTY(BrandStyle brand MEMBER brand)
+    Q_PROPERTY(GradientStyle welcome MEMBER welcome)
+    Q_PROPERTY(MascotColours mascot MEMBER mascot)
 
 public:
     bool dark = false;
@@ -182,4 +240,14 @@ public:
     BottomBarStyle bottomBar;
     ListRowStyle listRow;
     TextColours text;
+    // Something done or up to date.
+    QColor success;
+    // Something that holds the user back for now: maintenance, no network, an update waiting.
+    QColor warning;
+    // Text and icons on a saturated fill: the help's banner, a message bar.
+    QColor onAccent;
+    BrandStyle brand;
+    // The newcomer's card under the sign-in form.
+    GradientStyle welcome;
+    MascotColours mascot;
 };

@@ -6,5 +6,7 @@ list(APPEND tivola_sources
     src/app/theme/ShopThemes.h
     src/app/theme/Theme.cpp
     src/app/theme/Theme.h
+    src/app/theme/ThemeCatalogue.cpp
+    src/app/theme/ThemeCatalogue.h
     src/app/theme/VisualTheme.h
 )

@@ -3,12 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tivola
 
-Page {
+AppPage {
     id: root
 
-    property real routeId
-
-    background: Rectangle { color: Theme.pageBackground }
     header: AppTitleBar { title: "О проекте"; backVisible: true }
 
     AboutProjectScreenModel {
@@ -26,90 +23,83 @@ Page {
         lineHeight: 1.55
     }
 
-    ScrollView {
+    ScrollColumn {
         id: scroll
         anchors.fill: parent
-        contentWidth: availableWidth
 
-        ColumnLayout {
-            width: Math.min(720, scroll.availableWidth - 48)
-            x: (scroll.availableWidth - width) / 2
-            spacing: 12
+        Item { Layout.preferredHeight: 16 }
 
-            Item { Layout.preferredHeight: 16 }
-
-            PartnerLogos {
-                Layout.alignment: Qt.AlignHCenter
-                availableWidth: scroll.availableWidth
-            }
-
-            PartnerSplashCaption {
-                Layout.fillWidth: true
-                Layout.topMargin: 12
-                Layout.bottomMargin: 8
-            }
-
-            InfoCard {
-                CardText {
-                    text: "«Тивола» — бесплатное приложение для подростков 10–18 лет и их родителей. Внутри обучающий курс, тесты и тренажёры, дневник настроения, практики саморегуляции и консультации специалистов."
-                }
-            }
-
-            InfoCard {
-                CardText {
-                    text: "Цель: помочь подросткам и родителям освоить безопасное и уважительное общение в сети, научиться распознавать кибербуллинг и выходить из конфликтов без потерь."
-                }
-            }
-
-            InfoCard {
-                CardText {
-                    text: DeploymentInfo.fundingText
-                }
-            }
-
-            InfoCard {
-                AbstractButton {
-                    id: contact
-                    Layout.fillWidth: true
-                    implicitHeight: contactLabel.implicitHeight + 8
-                    focusPolicy: Qt.StrongFocus
-                    hoverEnabled: true
-                    text: "Контакт: " + DeploymentInfo.contactEmail
-                    Accessible.role: Accessible.Link
-                    Accessible.name: text
-                    Accessible.description: "Написать письмо"
-                    onClicked: about.writeToContact()
-                    Keys.onReturnPressed: about.writeToContact()
-                    Keys.onEnterPressed: about.writeToContact()
-
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-
-                    background: Rectangle {
-                        x: -6
-                        width: contactLabel.implicitWidth + 12
-                        height: parent.height
-                        radius: 6
-                        color: contact.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08) : "transparent"
-                        border.width: contact.visualFocus ? 2 : 0
-                        border.color: Theme.primary
-                    }
-
-                    contentItem: CardText {
-                        id: contactLabel
-                        text: contact.text
-                        verticalAlignment: Text.AlignVCenter
-                        color: Theme.primary
-                        font.weight: Font.DemiBold
-                    }
-                }
-
-                CardText {
-                    text: "Возрастная маркировка: 6+"
-                    color: Theme.text.smallBody
-                }
-            }
-
-            Item { Layout.preferredHeight: 24 }
+        PartnerLogos {
+            Layout.alignment: Qt.AlignHCenter
+            availableWidth: scroll.availableWidth
         }
+
+        PartnerSplashCaption {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            Layout.bottomMargin: 8
+        }
+
+        InfoCard {
+            CardText {
+                text: "«Тивола» — бесплатное приложение для подростков 10–18 лет и их родителей. Внутри обучающий курс, тесты и тренажёры, дневник настроения, практики саморегуляции и консультации специалистов."
+            }
+        }
+
+        InfoCard {
+            CardText {
+                text: "Цель: помочь подросткам и родителям освоить безопасное и уважительное общение в сети, научиться распознавать кибербуллинг и выходить из конфликтов без потерь."
+            }
+        }
+
+        InfoCard {
+            CardText {
+                text: DeploymentInfo.fundingText
+            }
+        }
+
+        InfoCard {
+            AbstractButton {
+                id: contact
+                Layout.fillWidth: true
+                implicitHeight: contactLabel.implicitHeight + 8
+                focusPolicy: Qt.StrongFocus
+                hoverEnabled: true
+                text: "Контакт: " + DeploymentInfo.contactEmail
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                Accessible.description: "Написать письмо"
+                onClicked: about.writeToContact()
+                Keys.onReturnPressed: about.writeToContact()
+                Keys.onEnterPressed: about.writeToContact()
+
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+                background: Rectangle {
+                    x: -6
+                    width: contactLabel.implicitWidth + 12
+                    height: parent.height
+                    radius: 6
+                    color: contact.hovered ? Theme.alpha(Theme.primary, 0.08) : "transparent"
+                    border.width: contact.visualFocus ? 2 : 0
+                    border.color: Theme.primary
+                }
+
+                contentItem: CardText {
+                    id: contactLabel
+                    text: contact.text
+                    verticalAlignment: Text.AlignVCenter
+                    color: Theme.primary
+                    font.weight: Font.DemiBold
+                }
+            }
+
+            CardText {
+                text: "Возрастная маркировка: 6+"
+                color: Theme.text.smallBody
+            }
+        }
+
+        Item { Layout.preferredHeight: 24 }
     }
 }

@@ -4,18 +4,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tivola
 
-Page {
+AppPage {
     id: root
 
-    property real routeId
     // Filled in by the password-reset screen after a successful reset.
     property string email
-
-    background: Rectangle {
-        color: Theme.pageBackground
-
-        Behavior on color { ColorAnimation { duration: 200 } }
-    }
 
     LoginScreenModel {
         id: login
@@ -200,7 +193,7 @@ Page {
                             visible: login.errorText !== ""
                             implicitHeight: errorLabel.implicitHeight + 20
                             radius: 10
-                            color: Qt.rgba(0xC4 / 255, 0x45 / 255, 0x36 / 255, 0.08)
+                            color: Theme.alpha(Theme.error, 0.08)
 
                             Label {
                                 id: errorLabel
@@ -211,7 +204,7 @@ Page {
                                 wrapMode: Text.WordWrap
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                color: "#C44536"
+                                color: Theme.error
                                 font.pixelSize: 14
                                 Accessible.role: Accessible.AlertMessage
                             }
@@ -254,19 +247,11 @@ Page {
                     Layout.topMargin: 14
                     implicitHeight: welcome.implicitHeight + 2 * welcome.anchors.margins
                     radius: 16
-                    border.color: Qt.rgba(0x81 / 255, 0xB2 / 255, 0x9A / 255, 0.35)
-                    // On a dark page the pale gradient would glare; there the same green and
-                    // yellow only tint it.
+                    border.color: Theme.alpha(Theme.brand.secondary, 0.35)
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop {
-                            position: 0
-                            color: Theme.isDark ? Qt.rgba(0x81 / 255, 0xB2 / 255, 0x9A / 255, 0.16) : "#E9F4EC"
-                        }
-                        GradientStop {
-                            position: 1
-                            color: Theme.isDark ? Qt.rgba(0xF2 / 255, 0xCC / 255, 0x8F / 255, 0.12) : "#FBF4DF"
-                        }
+                        GradientStop { position: 0; color: Theme.welcome.start }
+                        GradientStop { position: 1; color: Theme.welcome.end }
                     }
 
                     ColumnLayout {
@@ -308,7 +293,7 @@ Page {
                             Layout.topMargin: 10
                             text: "Зарегистрироваться"
                             iconName: "person_add"
-                            fillColour: "#81B29A"
+                            fillColour: Theme.brand.secondary
                             onClicked: login.openRegistration()
                         }
                     }

@@ -1,16 +1,17 @@
 #include "screens/help/AppHelpScreenModel.h"
 
+#include "app/theme/ThemeCatalogue.h"
 #include "config/DeploymentInfo.h"
 #include "services/AuthService.h"
 
 namespace {
 
-const QColor coral(0xE0, 0x7A, 0x5F);
-const QColor sage(0x81, 0xB2, 0x9A);
-const QColor blue(0x5B, 0x9B, 0xD5);
-const QColor violet(0x7C, 0x4D, 0xFF);
-const QColor grey(0x6D, 0x68, 0x75);
-const QColor red(0xC4, 0x45, 0x36);
+const QColor coral(BrandColours::coral);
+const QColor sage(BrandColours::sage);
+const QColor blue(BrandColours::sky);
+const QColor violet(BrandColours::violet);
+const QColor grey(BrandColours::mauveGrey);
+const QColor red(BrandColours::errorRed);
 
 QList<AppHelpScreenModel::Section> parentSections()
 {

@@ -15,7 +15,7 @@ Item {
     SoftShadow {
         elevation: 6
         radius: card.radius
-        layerColour: Qt.rgba(0xE0 / 255, 0x7A / 255, 0x5F / 255, 0.07)
+        layerColour: Theme.alpha(Theme.brand.primary, 0.07)
     }
 
     Rectangle {
@@ -25,8 +25,8 @@ Item {
         radius: 20
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#E07A5F" }
-            GradientStop { position: 1; color: "#81B29A" }
+            GradientStop { position: 0; color: Theme.brand.primary }
+            GradientStop { position: 1; color: Theme.brand.secondary }
         }
 
         RowLayout {
@@ -40,13 +40,13 @@ Item {
                 implicitWidth: 52
                 implicitHeight: 52
                 radius: 14
-                color: Qt.rgba(1, 1, 1, 0.2)
+                color: Theme.alpha(Theme.onAccent, 0.2)
 
                 Icon {
                     anchors.centerIn: parent
                     name: "apps"
                     size: 30
-                    color: "white"
+                    color: Theme.onAccent
                 }
             }
 
@@ -58,7 +58,7 @@ Item {
                     Layout.fillWidth: true
                     text: "Тивола"
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.onAccent
                     font.pixelSize: 22
                     font.bold: true
                     Accessible.role: Accessible.Heading
@@ -69,7 +69,7 @@ Item {
                     text: banner.text
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    color: "white"
+                    color: Theme.onAccent
                     font.pixelSize: 15
                     lineHeight: 1.4
                 }

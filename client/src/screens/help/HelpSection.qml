@@ -24,7 +24,7 @@ InfoCard {
             implicitWidth: 44
             implicitHeight: 44
             radius: 12
-            color: Qt.rgba(section.tint.r, section.tint.g, section.tint.b, 0.14)
+            color: Theme.alpha(section.tint, 0.14)
 
             Icon {
                 anchors.centerIn: parent

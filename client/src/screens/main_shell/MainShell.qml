@@ -29,7 +29,7 @@ AppConnectivityGate {
                 visible: shell.wide
                 Layout.fillHeight: true
                 Layout.preferredWidth: 104
-                // The rail's own colours are fixed; only its ground follows the theme.
+                // The rail marks the selection in the program's own colour; its ground follows the theme.
                 color: Theme.surface
 
                 Behavior on color { ColorAnimation { duration: 200 } }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Tivola
 
 // One tab in the side rail or the bottom bar: icon over label, in the selected colour when
-// selected. The rail keeps the program's coral and grey in every theme; the bar takes the theme's.
+// selected. The rail keeps the program's own colour in every theme; the bar takes the theme's.
 AbstractButton {
     id: destination
 
@@ -14,12 +14,10 @@ AbstractButton {
     // The rail marks the selection with a pill behind the icon and a larger glyph.
     property bool showIndicator
     property real selectedGlyphSize: 24
-    property color selectedColour: "#E07A5F"
-    property color unselectedColour: "#6D6875"
+    property color selectedColour: Theme.brand.primary
+    property color unselectedColour: Theme.text.smallBody
 
     readonly property color tint: selected ? selectedColour : unselectedColour
-
-    function veil(alpha) { return Qt.rgba(selectedColour.r, selectedColour.g, selectedColour.b, alpha) }
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -33,8 +31,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: destination.down ? destination.veil(0.10)
-             : destination.hovered ? destination.veil(0.05)
+        color: destination.down ? Theme.alpha(destination.selectedColour, 0.10)
+             : destination.hovered ? Theme.alpha(destination.selectedColour, 0.05)
              : "transparent"
         border.width: destination.visualFocus ? 2 : 0
         border.color: destination.selectedColour
@@ -52,7 +50,7 @@ AbstractButton {
                 anchors.fill: parent
                 radius: height / 2
                 visible: destination.showIndicator && destination.selected
-                color: destination.veil(0.12)
+                color: Theme.alpha(destination.selectedColour, 0.12)
             }
 
             NavItemIcon {

@@ -8,7 +8,7 @@ Item {
     property navItem item
     property bool selected
     property real glyphSize: 24
-    property color glyphColor: "#6D6875"
+    property color glyphColor: Theme.text.smallBody
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight

@@ -3,16 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tivola
 
-Page {
+AppPage {
     id: root
-
-    property real routeId
-
-    background: Rectangle {
-        color: Theme.pageBackground
-
-        Behavior on color { ColorAnimation { duration: 200 } }
-    }
 
     Keys.onLeftPressed: onboarding.currentIndex = onboarding.currentIndex - 1
     Keys.onRightPressed: onboarding.currentIndex = onboarding.currentIndex + 1
@@ -133,8 +125,7 @@ Page {
                         width: 8
                         height: 8
                         radius: 4
-                        color: index === onboarding.currentIndex ? Theme.primary
-                                                                 : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.25)
+                        color: index === onboarding.currentIndex ? Theme.primary : Theme.alpha(Theme.primary, 0.25)
                     }
                     // qmllint enable unqualified
                 }

@@ -4,22 +4,25 @@ import QtQuick.Layouts
 import Tivola
 
 // The shared frame of the full-screen gates: a large icon, a title, an explanation, extra
-// content, and one full-width action at the bottom.
-Page {
+// content, and a full-width action at the bottom, with an outlined second one above it when the
+// gate names one.
+AppPage {
     id: gate
 
-    property real routeId
     property string iconName
     property color iconColor
     property string heading
     property string message
     property string actionText
     property string actionIcon
+    property string secondaryActionText
+    property string secondaryActionIcon
+    // The action's button itself, for a gate whose action shows that it is busy.
+    property alias action: actionButton
     default property alias content: extra.data
 
     signal actionTriggered()
-
-    background: Rectangle { color: Theme.pageBackground }
+    signal secondaryActionTriggered()
 
     ColumnLayout {
         anchors.fill: parent
@@ -59,16 +62,31 @@ Page {
             color: Theme.text.smallBody
         }
 
+        // Kept out of the layout while empty, and never stretched, so the block above stays
+        // centred over the action on every gate.
         ColumnLayout {
             id: extra
+            visible: children.length > 0
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 560
+            Layout.fillHeight: false
             spacing: 6
         }
 
         Item { Layout.fillHeight: true }
 
+        AppOutlinedButton {
+            visible: gate.secondaryActionText !== ""
+            Layout.fillWidth: true
+            Layout.maximumWidth: 560
+            Layout.alignment: Qt.AlignHCenter
+            text: gate.secondaryActionText
+            iconName: gate.secondaryActionIcon
+            onClicked: gate.secondaryActionTriggered()
+        }
+
         AppButton {
+            id: actionButton
             Layout.fillWidth: true
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter

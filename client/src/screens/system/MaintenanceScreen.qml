@@ -7,7 +7,7 @@ GateScreenLayout {
     property var status
 
     iconName: "construction"
-    iconColor: "#F4A261"
+    iconColor: Theme.warning
     heading: "Обновление приложения"
     message: root.status ? root.status.maintenanceMessage : ""
     actionText: "Проверить снова"

@@ -25,7 +25,9 @@ AbstractButton {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
-        color: footer.down ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12) : footer.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.06) : Theme.cardSurface
+        color: footer.down ? Theme.alpha(Theme.primary, 0.12)
+             : footer.hovered ? Theme.alpha(Theme.primary, 0.06)
+             : Theme.cardSurface
 
         Rectangle {
             width: parent.width

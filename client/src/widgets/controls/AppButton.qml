@@ -17,9 +17,7 @@ Button {
     // A button whose colour its screen fixes, whatever the theme, sets it here.
     property color fillColour: appearance.background
 
-    readonly property color foregroundColor: enabled || busy ? appearance.foreground : faded(Theme.onSurface, 0.38)
-
-    function faded(colour, alpha) { return Qt.rgba(colour.r, colour.g, colour.b, alpha) }
+    readonly property color foregroundColor: enabled || busy ? appearance.foreground : Theme.alpha(Theme.onSurface, 0.38)
 
     topInset: 0
     bottomInset: 0
@@ -106,8 +104,8 @@ Button {
         implicitHeight: 48
         radius: control.appearance.radius
         color: control.enabled || control.busy || control.fillColour.a === 0
-               ? control.fillColour : control.faded(Theme.onSurface, 0.12)
-        border.color: control.enabled || control.busy ? control.appearance.border : control.faded(Theme.onSurface, 0.12)
+               ? control.fillColour : Theme.alpha(Theme.onSurface, 0.12)
+        border.color: control.enabled || control.busy ? control.appearance.border : Theme.alpha(Theme.onSurface, 0.12)
         border.width: control.appearance.borderWidth
 
         Behavior on color { ColorAnimation { duration: 200 } }

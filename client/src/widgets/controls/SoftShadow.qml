@@ -1,4 +1,5 @@
 import QtQuick
+import Tivola
 
 // The shadow of a raised rounded surface, put first in the surface's background. It is built
 // from plain translucent rectangles, because the style's shader shadow draws nothing at all
@@ -9,7 +10,7 @@ Item {
     property int elevation: 1
     property real radius: 0
     // Each of the three layers; a coloured surface may cast a glow of its own colour.
-    property color layerColour: Qt.rgba(0, 0, 0, 0.035)
+    property color layerColour: Theme.alpha(Theme.shadow, 0.035)
 
     readonly property real spread: 0.5 + elevation * 0.4
 

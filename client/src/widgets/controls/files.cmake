@@ -3,7 +3,9 @@ list(APPEND tivola_qml_files
     src/widgets/controls/AppButton.qml
     src/widgets/controls/AppCard.qml
     src/widgets/controls/AppOutlinedButton.qml
+    src/widgets/controls/AppPage.qml
     src/widgets/controls/AppTextField.qml
     src/widgets/controls/AppTitleBar.qml
+    src/widgets/controls/ScrollColumn.qml
     src/widgets/controls/SoftShadow.qml
 )

@@ -8,7 +8,6 @@ import Tivola
 ColumnLayout {
     id: bubble
 
-    readonly property color neutralAccent: Theme.onSurfaceVariant
     readonly property color boxColor: Theme.cardSurface
     readonly property color boxBorderColor: Theme.borderSubtle
     readonly property color onSurface: Theme.onSurface
@@ -21,23 +20,8 @@ ColumnLayout {
     property int horizontalAlignment: Text.AlignHCenter
     property url source: MascotAssets.imageFor(isParent)
 
-    readonly property color accent: {
-        switch (mood) {
-        case MascotMood.Greeting: return "#E07A5F"
-        case MascotMood.Joy: return "#F4A261"
-        case MascotMood.Applause: return "#81B29A"
-        case MascotMood.Support: return "#5B8DEF"
-        default: return neutralAccent
-        }
-    }
-    readonly property string badge: {
-        switch (mood) {
-        case MascotMood.Joy: return "✨"
-        case MascotMood.Applause: return "👏"
-        case MascotMood.Support: return "💙"
-        default: return ""
-        }
-    }
+    readonly property color accent: MascotMoodLook.accent(mood, Theme.mascot)
+    readonly property string badge: MascotMoodLook.badge(mood)
     // Support is said with a firmer circle and the strongest text colour.
     readonly property bool supportive: mood === MascotMood.Support
 
@@ -50,8 +34,8 @@ ColumnLayout {
         implicitWidth: bubble.size + 24
         implicitHeight: implicitWidth
         radius: width / 2
-        color: Qt.rgba(bubble.accent.r, bubble.accent.g, bubble.accent.b, bubble.supportive ? 0.14 : 0.08)
-        border.color: Qt.rgba(bubble.accent.r, bubble.accent.g, bubble.accent.b, 0.25)
+        color: Theme.alpha(bubble.accent, bubble.supportive ? 0.14 : 0.08)
+        border.color: Theme.alpha(bubble.accent, 0.25)
         border.width: bubble.supportive ? 2 : 1
 
         Image {

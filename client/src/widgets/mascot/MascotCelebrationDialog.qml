@@ -15,7 +15,7 @@ Dialog {
     padding: 24
 
     // The style dims a dark page with a pale veil; a dark one suits every theme.
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.5) }
 
     // Drawn here rather than by the style, whose raised surface ignores the theme's card shape.
     background: Item {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The mood a mascot's message is said in; it picks the accent colour and the badge.
+// The mood a mascot's message is said in; MascotMoodLook turns it into an accent and a badge.
 namespace MascotMood {
 Q_NAMESPACE
 QML_ELEMENT

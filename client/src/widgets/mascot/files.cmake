@@ -5,6 +5,8 @@ list(APPEND tivola_sources
     src/widgets/mascot/MascotCelebration.cpp
     src/widgets/mascot/MascotCelebration.h
     src/widgets/mascot/MascotMood.h
+    src/widgets/mascot/MascotMoodLook.cpp
+    src/widgets/mascot/MascotMoodLook.h
 )
 list(APPEND tivola_qml_files
     src/widgets/mascot/MascotBubble.qml

@@ -8,7 +8,7 @@ Item {
     property bool selected
     property real size: 24
     // A bar that follows the theme tints the calendar, and the selected heart, its own way.
-    property color tint: selected ? "#E07A5F" : "#6D6875"
+    property color tint: selected ? Theme.brand.primary : Theme.text.smallBody
 
     implicitWidth: size
     implicitHeight: size
@@ -33,6 +33,6 @@ Item {
         anchors.bottomMargin: -1
         name: "favorite"
         size: heartSize
-        color: icon.selected ? icon.tint : "#81B29A"
+        color: icon.selected ? icon.tint : Theme.brand.secondary
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tivola
 
 // The emotions tab's icon: three rings around a dot, drawn rather than taken from the font.
 Canvas {
@@ -7,7 +8,7 @@ Canvas {
     property bool selected
     property real size: 24
     // A bar that follows the theme gives its own colours.
-    property color tint: selected ? "#E07A5F" : "#6D6875"
+    property color tint: selected ? Theme.brand.primary : Theme.text.smallBody
 
     implicitWidth: size
     implicitHeight: size
