@@ -1,8 +1,8 @@
 #include "app/StartupOptions.h"
 
 #include "config/ApiConfig.h"
-#include "services/ApiErrors.h"
 #include "services/AuthService.h"
+#include "services/CallOutcome.h"
 #include "services/ConnectivityService.h"
 #include "storage/AppSettings.h"
 
@@ -115,15 +115,9 @@ QString StartupOptions::readPasswordLine()
 
 QCoro::Task<> StartupOptions::signIn(const QString &password) const
 {
-    QString failure;
-    try {
-        co_await AuthService::login(signInEmail, password);
-    } catch (const ApiException &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = QStringLiteral("сервер не отвечает");
-    }
-    if (!failure.isEmpty())
+    const auto signedIn = co_await outcomeOf(AuthService::login(signInEmail, password),
+                                             QStringLiteral("сервер не отвечает"));
+    if (!signedIn.succeeded)
         std::fprintf(stderr, "Не удалось войти как %s: %s. Программа продолжит работу без входа.\n",
-                     qPrintable(signInEmail), qPrintable(failure));
+                     qPrintable(signInEmail), qPrintable(signedIn.failure));
 }

@@ -7,6 +7,7 @@ list(APPEND tivola_sources
     src/services/AppStatusService.h
     src/services/AuthService.cpp
     src/services/AuthService.h
+    src/services/CallOutcome.h
     src/services/ConnectivityService.cpp
     src/services/ConnectivityService.h
     src/services/OfflineProgressQueue.cpp

@@ -3,8 +3,8 @@
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"
 #include "app/Routes.h"
-#include "services/ApiErrors.h"
 #include "services/AuthService.h"
+#include "services/CallOutcome.h"
 #include "utils/EmailRule.h"
 #include "utils/Json.h"
 #include "utils/PropertyAssign.h"
@@ -53,20 +53,14 @@ QCoro::Task<> LoginScreenModel::runLogin()
     const QPointer<LoginScreenModel> self(this);
     const QString email = m_email.trimmed();
     const QString password = m_password;
-    QString failure;
-    try {
-        co_await AuthService::login(email, password);
-    } catch (const ApiException &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = connectionProblem;
-    }
+    const auto signedIn
+        = co_await outcomeOf(AuthService::login(email, password), connectionProblem);
     if (!self || !isShown())
         co_return;
-    if (failure.isEmpty())
+    if (signedIn.succeeded)
         PostAuthNavigator::openForRole();
     else
-        setErrorText(failure);
+        setErrorText(signedIn.failure);
 }
 
 void LoginScreenModel::continueRegistration()
@@ -85,21 +79,13 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
     setErrorText({});
 
     const QPointer<LoginScreenModel> self(this);
-    bool active = false;
-    QString failure;
-    try {
-        const QJsonObject answer = co_await AuthService::registrationStatus(email);
-        active = Json::boolIsTrue(answer, QStringLiteral("active"));
-    } catch (const ApiException &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = connectionProblem;
-    }
+    const auto status
+        = co_await outcomeOf(AuthService::registrationStatus(email), connectionProblem);
     if (!self || !isShown())
         co_return;
-    if (!failure.isEmpty()) {
-        setErrorText(failure);
-    } else if (!active) {
+    if (!status.succeeded) {
+        setErrorText(status.failure);
+    } else if (!Json::boolIsTrue(*status.value, QStringLiteral("active"))) {
         setErrorText(noPendingRegistration);
     } else {
         auto *navigator = Navigator::instance();
