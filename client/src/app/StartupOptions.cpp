@@ -37,8 +37,11 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
         QStringLiteral("sign-in"),
         QStringLiteral("Войти под этим e-mail; пароль — одной строкой на стандартном вводе"),
         QStringLiteral("email"));
+    const QCommandLineOption firstFrameOption(
+        QStringLiteral("report-first-frame"),
+        QStringLiteral("Напечатать время до первого кадра и занятую память и выйти"));
     parser.addOptions({apiOption, probeOption, settingsOption, routeOption, sizeOption,
-                       screenshotOption, delayOption, signInOption});
+                       screenshotOption, delayOption, signInOption, firstFrameOption});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -49,6 +52,7 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     options.connectivityProbes = parser.value(probeOption);
     options.settingsFile = parser.value(settingsOption);
     options.screenshotPath = parser.value(screenshotOption);
+    options.reportFirstFrame = parser.isSet(firstFrameOption);
     options.signInEmail = parser.value(signInOption).trimmed();
     if (parser.isSet(signInOption) && options.signInEmail.isEmpty()) {
         *error = QStringLiteral("Для входа укажите e-mail: --sign-in EMAIL");

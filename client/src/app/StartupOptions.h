@@ -21,6 +21,8 @@ struct StartupOptions
     QSize windowSize{1280, 800};
     QString screenshotPath;
     int screenshotDelayMs = 4000;
+    // Report the time to the first frame and the resident memory, then quit (start-up benchmark).
+    bool reportFirstFrame = false;
     // The account to sign in to before the first screen; its password comes on standard
     // input, never on the command line, where other users of the machine could read it.
     QString signInEmail;

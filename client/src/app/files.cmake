@@ -2,6 +2,8 @@
 list(APPEND tivola_sources
     src/app/AppDateFormat.cpp
     src/app/AppDateFormat.h
+    src/app/FirstFrameReport.cpp
+    src/app/FirstFrameReport.h
     src/app/Navigator.cpp
     src/app/Navigator.h
     src/app/PostAuthNavigator.cpp

@@ -1,3 +1,4 @@
+#include "app/FirstFrameReport.h"
 #include "app/StartupOptions.h"
 #include "app/ThemeProvider.h"
 #include "config/BuildInfo.h"
@@ -5,6 +6,7 @@
 #include "utils/AwaitTask.h"
 #include "utils/ErrorText.h"
 
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
@@ -43,6 +45,8 @@ void grabAfter(QQmlApplicationEngine &engine, const StartupOptions &options)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tivola"));
     QCoreApplication::setApplicationName(QStringLiteral("tivola"));
@@ -82,5 +86,9 @@ int main(int argc, char *argv[])
         return 1;
     if (!options->screenshotPath.isEmpty())
         grabAfter(engine, *options);
+    if (options->reportFirstFrame) {
+        FirstFrameReport::quitAfterFirstFrame(
+            qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()), sinceStart);
+    }
     return app.exec();
 }
