@@ -117,15 +117,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
+        // The error is said at the field it is about.
+        QTest::addColumn<LoginScreenModel::Field>("field");
 
         QTest::newRow("no password") << "anna@mail.ru"
                                      << ""
-                                     << "Введите пароль";
-        QTest::newRow("e-mail first") << "anna@gmail.com"
-                                      << "" << EmailRule::domainMessage;
+                                     << "Введите пароль" << LoginScreenModel::Field::Password;
+        QTest::newRow("e-mail first")
+            << "anna@gmail.com"
+            << "" << EmailRule::domainMessage << LoginScreenModel::Field::Email;
         QTest::newRow("no e-mail") << " "
                                    << "secret"
-                                   << "Укажите email";
+                                   << "Укажите email" << LoginScreenModel::Field::Email;
     }
 
     void refusedBeforeAnyRequest()
@@ -136,6 +139,7 @@ private Q_SLOTS:
         showLogin(email, password);
         awaitTask(m_login->runLogin());
         QCOMPARE(m_login->errorText(), error);
+        QTEST(m_login->errorField(), "field");
         QVERIFY(!m_login->busy());
         QTest::qWait(50);
         QVERIFY(m_backend->requests().isEmpty());
@@ -163,6 +167,8 @@ private Q_SLOTS:
         showLogin(QStringLiteral("anna@mail.ru"), QStringLiteral("secret"));
         awaitTask(m_login->runLogin());
         QCOMPARE(m_login->errorText(), error);
+        // The server's answer is about the pair, not one field: the form says it.
+        QCOMPARE(m_login->errorField(), LoginScreenModel::Field::None);
         QVERIFY(!m_login->busy());
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("LoginScreen"));
     }
