@@ -78,15 +78,12 @@ Rectangle {
         Repeater {
             model: version.changelogLines
 
-            Label {
+            Paragraph {
                 required property string modelData
                 Layout.fillWidth: true
                 text: modelData
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
                 color: Theme.text.smallBody
-                font.pixelSize: 14
-                lineHeight: 1.35
+                lineSpacing: 1.35
             }
         }
     }

@@ -49,16 +49,14 @@ AppPage {
             color: Theme.text.title
         }
 
-        Label {
+        Paragraph {
             Layout.fillWidth: true
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter
             text: gate.message
-            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
             font.pixelSize: 16
-            lineHeight: 1.45
+            lineSpacing: 1.45
             color: Theme.text.smallBody
         }
 
