@@ -28,7 +28,7 @@ Rectangle {
             spacing: 10
 
             Icon {
-                name: "system_update"
+                name: "update"
                 size: 22
                 color: Theme.primary
             }

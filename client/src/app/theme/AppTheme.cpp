@@ -300,6 +300,10 @@ VisualTheme AppTheme::accentTheme(const QColor &secondary, const QColor &primary
     t.filledButton.background = primary;
     t.filledButton.foreground = white;
     t.filledButton.radius = 12;
+    // White on a bright accent can stay under 4.5:1; bold keeps the label readable, and both
+    // ranks of button share the lettering.
+    t.filledButton.labelWeight = QFont::DemiBold;
+    t.outlinedButton.labelWeight = QFont::DemiBold;
     t.bottomBar.background = cardWhite;
     t.bottomBar.selected = primary;
     t.bottomBar.unselected = mauveGrey;
