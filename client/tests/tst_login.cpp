@@ -1,4 +1,5 @@
 #include "BackendFixture.h"
+#include "QuickItems.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "app/StartupOptions.h"
@@ -369,6 +370,40 @@ private Q_SLOTS:
         const QJsonObject sent = m_backend->requestsTo("POST", loginPath).value(0).jsonBody();
         QCOMPARE(sent.value("login").toString(), QStringLiteral("anna@mail.ru"));
         QCOMPARE(sent.value("password").toString(), QStringLiteral("secret"));
+    }
+
+    // A wrong e-mail is said under the e-mail field, which takes the focus back from the
+    // password field; the form's own error box stays for answers about the pair.
+    void fieldErrorShowsAtItsField()
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setInitialProperties(
+            {{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
+
+        type(window, QStringLiteral("anna@gmail.com"));
+        QTest::keyClick(window, Qt::Key_Return);
+        type(window, QStringLiteral("secret"));
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
+        QQuickItem *email = window->activeFocusItem();
+        QCOMPARE(email->property("errorText").toString(), EmailRule::domainMessage);
+        const auto *errorLine = email->findChild<QQuickItem *>(QStringLiteral("fieldError"));
+        QVERIFY(errorLine && errorLine->isVisible());
+        // Under the field's box, not over the password field.
+        QVERIFY(errorLine->y() >= email->property("background").value<QQuickItem *>()->height());
+        const QQuickItem *box
+            = QuickItems::itemNamed(window->contentItem(), QStringLiteral("loginErrorBox"));
+        QVERIFY(box);
+        QVERIFY(!box->isVisible());
+        QVERIFY(m_backend->requests().isEmpty());
     }
 };
 
