@@ -38,7 +38,7 @@ AppPage {
             // box beside the card, where an error in the card cannot push it out of view.
             readonly property real sideMargin: width < 480 ? 16 : 24
             readonly property real endMargin: 16
-            readonly property bool wide: width >= 920
+            readonly property bool wide: width >= 760
 
             // Keyboard users tab through the form; whatever takes focus is scrolled into view.
             function reveal(item) {
