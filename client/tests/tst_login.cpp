@@ -1,5 +1,6 @@
 #include "BackendFixture.h"
 #include "QuickItems.h"
+#include "RootWindow.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "app/StartupOptions.h"
@@ -335,14 +336,8 @@ private Q_SLOTS:
         QFETCH(bool, throughTheButton);
         m_backend->on("POST", loginPath, signedIn(R"({"id":1,"role":"teen"})"));
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("LoginScreen"));
         QVERIFY(window);
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
 
         type(window, QStringLiteral("anna@mail.ru"));
@@ -377,14 +372,8 @@ private Q_SLOTS:
     void fieldErrorShowsAtItsField()
     {
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("LoginScreen"));
         QVERIFY(window);
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
 
         type(window, QStringLiteral("anna@gmail.com"));

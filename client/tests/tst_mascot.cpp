@@ -1,3 +1,4 @@
+#include "RootWindow.h"
 #include "TestInstallation.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
@@ -180,13 +181,8 @@ private Q_SLOTS:
     void celebrationDialogInTheWindow()
     {
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("CoursesScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"), false);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         bool closed = false;
         auto task = celebrateAndNote(60, &closed);
@@ -211,14 +207,8 @@ private Q_SLOTS:
     void escapeClosesTheDialogBeforeTheScreen()
     {
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("CoursesScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"));
         QVERIFY(window);
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
         auto *navigator = Navigator::instance();
         navigator->push(QStringLiteral("ProfileScreen"));
 
