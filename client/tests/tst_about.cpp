@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(sections.at(5).title, QStringLiteral("Экстренная помощь"));
         QCOMPARE(sections.at(5).text,
                  QStringLiteral("Телефон доверия 8-800-2000-122 и единая служба 112. "
-                                "Запись к психологу или медиатору — ")
+                                "Запись к психологу или медиатору\u00a0— ")
                      + DeploymentInfo::consultationPhone() + QStringLiteral(" или портал ")
                      + DeploymentInfo::portalName() + QStringLiteral("."));
         QVERIFY(!DeploymentInfo::consultationPhone().isEmpty());

@@ -184,7 +184,7 @@ private Q_SLOTS:
         const QList<QQuickItem *> offlineButtons
             = QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
                   return i->property("text").toString() == QStringLiteral("Офлайн")
-                      && i->property("flat").isValid();
+                      && i->inherits("QQuickAbstractButton");
               });
         QCOMPARE(offlineButtons.size(), 1);
         QMetaObject::invokeMethod(offlineButtons.first(), "clicked");

@@ -1,4 +1,6 @@
 #include "BackendFixture.h"
+#include "QuickItems.h"
+#include "RootWindow.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
 #include "app/StartupOptions.h"
@@ -117,15 +119,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
+        // The error is said at the field it is about.
+        QTest::addColumn<LoginScreenModel::Field>("field");
 
         QTest::newRow("no password") << "anna@mail.ru"
                                      << ""
-                                     << "Введите пароль";
-        QTest::newRow("e-mail first") << "anna@gmail.com"
-                                      << "" << EmailRule::domainMessage;
+                                     << "Введите пароль" << LoginScreenModel::Field::Password;
+        QTest::newRow("e-mail first")
+            << "anna@gmail.com"
+            << "" << EmailRule::domainMessage << LoginScreenModel::Field::Email;
         QTest::newRow("no e-mail") << " "
                                    << "secret"
-                                   << "Укажите email";
+                                   << "Укажите email" << LoginScreenModel::Field::Email;
     }
 
     void refusedBeforeAnyRequest()
@@ -136,6 +141,7 @@ private Q_SLOTS:
         showLogin(email, password);
         awaitTask(m_login->runLogin());
         QCOMPARE(m_login->errorText(), error);
+        QTEST(m_login->errorField(), "field");
         QVERIFY(!m_login->busy());
         QTest::qWait(50);
         QVERIFY(m_backend->requests().isEmpty());
@@ -163,6 +169,8 @@ private Q_SLOTS:
         showLogin(QStringLiteral("anna@mail.ru"), QStringLiteral("secret"));
         awaitTask(m_login->runLogin());
         QCOMPARE(m_login->errorText(), error);
+        // The server's answer is about the pair, not one field: the form says it.
+        QCOMPARE(m_login->errorField(), LoginScreenModel::Field::None);
         QVERIFY(!m_login->busy());
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("LoginScreen"));
     }
@@ -328,14 +336,8 @@ private Q_SLOTS:
         QFETCH(bool, throughTheButton);
         m_backend->on("POST", loginPath, signedIn(R"({"id":1,"role":"teen"})"));
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("LoginScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("LoginScreen"));
         QVERIFY(window);
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
 
         type(window, QStringLiteral("anna@mail.ru"));
@@ -363,6 +365,34 @@ private Q_SLOTS:
         const QJsonObject sent = m_backend->requestsTo("POST", loginPath).value(0).jsonBody();
         QCOMPARE(sent.value("login").toString(), QStringLiteral("anna@mail.ru"));
         QCOMPARE(sent.value("password").toString(), QStringLiteral("secret"));
+    }
+
+    // A wrong e-mail is said under the e-mail field, which takes the focus back from the
+    // password field; the form's own error box stays for answers about the pair.
+    void fieldErrorShowsAtItsField()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("LoginScreen"));
+        QVERIFY(window);
+        QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
+
+        type(window, QStringLiteral("anna@gmail.com"));
+        QTest::keyClick(window, Qt::Key_Return);
+        type(window, QStringLiteral("secret"));
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QTRY_COMPARE(focusName(*window), QStringLiteral("loginEmailField"));
+        QQuickItem *email = window->activeFocusItem();
+        QCOMPARE(email->property("errorText").toString(), EmailRule::domainMessage);
+        const auto *errorLine = email->findChild<QQuickItem *>(QStringLiteral("fieldError"));
+        QVERIFY(errorLine && errorLine->isVisible());
+        // Under the field's box, not over the password field.
+        QVERIFY(errorLine->y() >= email->property("background").value<QQuickItem *>()->height());
+        const QQuickItem *box
+            = QuickItems::itemNamed(window->contentItem(), QStringLiteral("loginErrorBox"));
+        QVERIFY(box);
+        QVERIFY(!box->isVisible());
+        QVERIFY(m_backend->requests().isEmpty());
     }
 };
 

@@ -281,10 +281,16 @@ private Q_SLOTS:
         for (QQuickItem *destination : visibleDestinations(window))
             shown.append(destination->property("labelText").toString());
         QCOMPARE(shown, labels);
-        // The first tab's screen, and only it, is on show.
+        // The first tab's screen, and only it, is on show, in words, not by its route's name.
+        QStringList pages;
+        for (QQuickItem *page : QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
+                 return !i->property("screenName").toString().isEmpty();
+             }))
+            pages.append(page->property("screenName").toString());
+        QCOMPARE(pages, QStringList{QStringLiteral("CoursesScreen")});
         const QStringList texts = QuickItems::visibleTexts(window->contentItem());
-        QVERIFY(texts.contains(QStringLiteral("CoursesScreen")));
-        QVERIFY(!texts.contains(QStringLiteral("ProfileScreen")));
+        QVERIFY(texts.contains(QStringLiteral("Раздел скоро появится")));
+        QVERIFY(!texts.contains(QStringLiteral("CoursesScreen")));
     }
 
     void tabKeepsItsStateAcrossSwitchesAndResizes()

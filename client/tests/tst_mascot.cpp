@@ -1,3 +1,4 @@
+#include "RootWindow.h"
 #include "TestInstallation.h"
 #include "TestWarnings.h"
 #include "app/Navigator.h"
@@ -180,13 +181,8 @@ private Q_SLOTS:
     void celebrationDialogInTheWindow()
     {
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties(
-            {{QStringLiteral("initialRoute"), QStringLiteral("CoursesScreen")}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"), false);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         bool closed = false;
         auto task = celebrateAndNote(60, &closed);
@@ -205,6 +201,28 @@ private Q_SLOTS:
         awaitTask(std::move(task));
         QVERIFY(closed);
         QTRY_VERIFY(!childNamed(window, QStringLiteral("CelebrationConfirm")));
+    }
+
+    // Esc closes the dialog first and leaves the screen under it; only the next Esc goes back.
+    void escapeClosesTheDialogBeforeTheScreen()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"));
+        QVERIFY(window);
+        auto *navigator = Navigator::instance();
+        navigator->push(QStringLiteral("ProfileScreen"));
+
+        bool closed = false;
+        auto task = celebrateAndNote(60, &closed);
+        QTRY_VERIFY(childNamed(window, QStringLiteral("CelebrationConfirm")));
+        QTest::keyClick(window, Qt::Key_Escape);
+        awaitTask(std::move(task));
+        QVERIFY(closed);
+        QCOMPARE(navigator->depth(), 2);
+
+        QTRY_VERIFY(!childNamed(window, QStringLiteral("CelebrationConfirm")));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("CoursesScreen"));
     }
 
     void bubbleInEachMood_data()

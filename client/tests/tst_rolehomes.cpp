@@ -4,6 +4,7 @@
 #include "screens/auth/LoginScreenModel.h"
 #include "screens/main_shell/MainShellModel.h"
 #include "screens/onboarding/MascotOnboardingScreenModel.h"
+#include "screens/staff/StaffShellModel.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
 #include "utils/AwaitTask.h"
@@ -95,22 +96,38 @@ private Q_SLOTS:
         awaitTask(AuthService::logout());
     }
 
-    void staffGoToTheirConsoles_data()
+    void staffGoToTheirConsolesAndSignOut_data()
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("heading");
         QTest::newRow("social worker") << "worker@demo.tivola.ru"
-                                       << "SocialWorkerShell";
+                                       << "SocialWorkerShell"
+                                       << "Кабинет специалиста";
         QTest::newRow("super administrator") << "admin@demo.tivola.ru"
-                                             << "SuperAdminShell";
+                                             << "SuperAdminShell"
+                                             << "Администратор";
     }
 
-    void staffGoToTheirConsoles()
+    // Staff land on their console, see whose it is, and can leave it: signing out forgets the
+    // session for good (no automatic sign-in at the next start) and shows the sign-in form.
+    void staffGoToTheirConsolesAndSignOut()
     {
         QFETCH(QString, email);
         signInThroughTheLoginScreen(email);
-        QTEST(Navigator::instance()->currentRoute(), "home");
-        awaitTask(AuthService::logout());
+        auto *navigator = Navigator::instance();
+        QTEST(navigator->currentRoute(), "home");
+
+        StaffShellModel shell;
+        shell.setRouteId(navigator->stack().last().id);
+        QTEST(shell.heading(), "heading");
+        QVERIFY(!shell.displayName().isEmpty());
+
+        awaitTask(shell.runSignOut());
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("LoginScreen"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(!AuthService::currentUser());
+        QVERIFY(!awaitTask(AuthService::tryAutoLogin()));
     }
 };
 

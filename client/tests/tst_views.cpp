@@ -81,11 +81,21 @@ private Q_SLOTS:
         QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
                         .contains(QStringLiteral("Проект «Тивола»")));
 
-        // A route whose screen is not built yet shows its name.
+        // A route whose screen is not built yet says so under its Russian title, never under
+        // the name the program knows it by; a page of its own leads back, and so does Esc.
         Navigator::instance()->push(QStringLiteral("CoursesScreen"));
         QTRY_VERIFY(QuickItems::visibleTexts(window->contentItem())
-                        .contains(QStringLiteral("CoursesScreen")));
-        QVERIFY(Navigator::instance()->pop());
+                        .contains(QStringLiteral("Раздел скоро появится")));
+        const QStringList texts = QuickItems::visibleTexts(window->contentItem());
+        QVERIFY(texts.contains(QStringLiteral("Курс")));
+        QVERIFY(!texts.contains(QStringLiteral("CoursesScreen")));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("PartnerSplashScreen"));
+        // The last route stays, Esc or not.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(Navigator::instance()->depth(), 1);
         QVERIFY(!Navigator::instance()->pop());
     }
 

@@ -67,6 +67,14 @@ ApplicationWindow {
         onActivated: Navigator.pop()
     }
 
+    // Esc leaves a screen opened over another, as on any desktop; an open dialog takes the key
+    // first and closes itself.
+    Shortcut {
+        sequence: "Esc"
+        enabled: Navigator.depth > 1
+        onActivated: Navigator.pop()
+    }
+
     MessageBar {
         id: messageBar
         anchors.horizontalCenter: parent.horizontalCenter

@@ -54,9 +54,15 @@ QVariantMap Navigator::viewProperties(const Route &route) const
 {
     QVariantMap properties = route.properties;
     properties.insert(QStringLiteral("routeId"), route.id);
-    if (!hasScreen(route.name))
-        properties.insert(QStringLiteral("screenName"), route.name);
+    properties.insert(placeholderProperties(route.name));
     return properties;
+}
+
+QVariantMap Navigator::placeholderProperties(const QString &name)
+{
+    if (hasScreen(name))
+        return {};
+    return {{QStringLiteral("screenName"), name}, {QStringLiteral("title"), Routes::title(name)}};
 }
 
 quint64 Navigator::push(const QString &name, const QVariantMap &properties)

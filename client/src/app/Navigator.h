@@ -51,9 +51,12 @@ public:
     int depth() const { return int(m_stack.size()); }
     const QList<Route> &stack() const { return m_stack; }
 
-    // The QML file that draws a route; screens not built yet show a plain page with their name.
+    // The QML file that draws a route; screens not built yet share a "coming soon" page.
     Q_INVOKABLE QUrl screenUrl(const QString &name) const;
     static bool hasScreen(const QString &name);
+    // What the "coming soon" page needs to know of the route it stands for; empty for a built
+    // screen.
+    static QVariantMap placeholderProperties(const QString &name);
 
     Q_INVOKABLE void showMessage(const QString &text,
                                  const QColor &color = QColor(BrandColours::ink),

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Every screen the route stack can show, by the name Navigator takes. A screen whose area is
-// not built yet is still listed: it shows a plain page with its name until its view exists.
+// not built yet is still listed: it shows its title over a "coming soon" note until its view
+// exists.
 namespace Routes {
 
 inline const QString partnerSplash = QStringLiteral("PartnerSplashScreen");
@@ -32,5 +33,7 @@ inline const QString safetySupport = QStringLiteral("SafetySupportScreen");
 bool isKnown(const QString &name);
 // The view's QML file relative to the module root; empty for a screen not built yet.
 QString viewFile(const QString &name);
+// The screen's Russian title, which the user sees where its view is still to come.
+QString title(const QString &name);
 
 } // namespace Routes

@@ -14,5 +14,7 @@ list(APPEND tivola_sources
     src/utils/Json.cpp
     src/utils/Json.h
     src/utils/PropertyAssign.h
+    src/utils/Typography.cpp
+    src/utils/Typography.h
     src/utils/WaitUntil.h
 )

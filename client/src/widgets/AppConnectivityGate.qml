@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tivola
 
@@ -56,16 +55,9 @@ Item {
                     color: Theme.text.body
                 }
 
-                Button {
-                    id: offlineButton
-                    Layout.rightMargin: 8
-                    flat: true
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: Theme.outlinedButton.foreground
+                LinkButton {
+                    Layout.rightMargin: 12
                     text: "Офлайн"
-                    Accessible.name: text
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: connectivity.openOfflineMode()
                 }
             }

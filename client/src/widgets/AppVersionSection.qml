@@ -28,7 +28,7 @@ Rectangle {
             spacing: 10
 
             Icon {
-                name: "system_update"
+                name: "update"
                 size: 22
                 color: Theme.primary
             }
@@ -78,15 +78,12 @@ Rectangle {
         Repeater {
             model: version.changelogLines
 
-            Label {
+            Paragraph {
                 required property string modelData
                 Layout.fillWidth: true
                 text: modelData
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
                 color: Theme.text.smallBody
-                font.pixelSize: 14
-                lineHeight: 1.35
+                lineSpacing: 1.35
             }
         }
     }

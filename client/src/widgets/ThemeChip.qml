@@ -62,8 +62,13 @@ AbstractButton {
         implicitHeight: 36
         radius: 8
         color: chip.selected ? Theme.alpha(chip.previewColor, 0.25) : "transparent"
-        border.color: chip.visualFocus ? Theme.primary : chip.selected ? "transparent" : Theme.borderSubtle
-        border.width: chip.visualFocus ? 2 : 1
+        border.color: chip.selected ? "transparent" : Theme.borderSubtle
+        border.width: 1
+
+        FocusRing {
+            owner: chip
+            controlRadius: parent.radius
+        }
 
         Rectangle {
             anchors.fill: parent

@@ -12,6 +12,16 @@ namespace {
 constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb black = 0xFF000000;
 
+constexpr QRgb lightHint = 0xFF767180;
+
+// `colour` moved by `amount` (0–1) towards `target`, channel by channel.
+QColor blend(QRgb colour, QRgb target, double amount)
+{
+    const auto channel = [amount](int from, int to) { return qRound(from + (to - from) * amount); };
+    return QColor(channel(qRed(colour), qRed(target)), channel(qGreen(colour), qGreen(target)),
+                  channel(qBlue(colour), qBlue(target)));
+}
+
 // What the controls look like where a theme says nothing about them: the toolkit's own choices,
 // taken from the scheme.
 VisualTheme toolkitDefaults(const ColourScheme &s, bool dark)
@@ -70,6 +80,7 @@ void addProgramRoles(VisualTheme &t)
     t.onAccent = white;
     t.brand = {.primary = coral, .secondary = sage};
     t.welcome = {.start = 0xFFE9F4EC, .end = 0xFFFBF4DF};
+    t.banner = {.start = blend(coral, ink, 0.38), .end = blend(sage, ink, 0.52)};
     t.mascot = {.greeting = coral,
                 .neutral = AppTheme::onSurfaceVariant(t),
                 .joy = orange,
@@ -91,6 +102,8 @@ VisualTheme lightTheme(const ColourScheme &scheme)
     t.text.body = ink;
     t.text.smallBody = mauveGrey;
     t.text.label = ink;
+    // A hint reads as a hint: well lighter than what is typed, yet still legible.
+    t.input.hint = lightHint;
     return t;
 }
 
@@ -115,6 +128,9 @@ ButtonStyle outlinedButton(QRgb colour, ButtonStyle style)
     style.radius = 12;
     style.horizontalPadding = 32;
     style.verticalPadding = 16;
+    // Side by side, the two ranks of button differ by their fill, never by their lettering.
+    style.labelSize = 16;
+    style.labelWeight = QFont::DemiBold;
     return style;
 }
 
@@ -284,6 +300,10 @@ VisualTheme AppTheme::accentTheme(const QColor &secondary, const QColor &primary
     t.filledButton.background = primary;
     t.filledButton.foreground = white;
     t.filledButton.radius = 12;
+    // White on a bright accent can stay under 4.5:1; bold keeps the label readable, and both
+    // ranks of button share the lettering.
+    t.filledButton.labelWeight = QFont::DemiBold;
+    t.outlinedButton.labelWeight = QFont::DemiBold;
     t.bottomBar.background = cardWhite;
     t.bottomBar.selected = primary;
     t.bottomBar.unselected = mauveGrey;

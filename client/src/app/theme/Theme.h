@@ -58,6 +58,7 @@ class Theme : public QObject
     Q_PROPERTY(QColor onAccent READ onAccent NOTIFY changed)
     Q_PROPERTY(BrandStyle brand READ brand NOTIFY changed)
     Q_PROPERTY(GradientStyle welcome READ welcome NOTIFY changed)
+    Q_PROPERTY(GradientStyle banner READ banner NOTIFY changed)
     Q_PROPERTY(MascotColours mascot READ mascot NOTIFY changed)
 
 public:
@@ -109,6 +110,7 @@ public:
     QColor onAccent() const { return m_theme.onAccent; }
     BrandStyle brand() const { return m_theme.brand; }
     GradientStyle welcome() const { return m_theme.welcome; }
+    GradientStyle banner() const { return m_theme.banner; }
     MascotColours mascot() const { return m_theme.mascot; }
 
     // A role seen through: hovers, veils and tinted grounds are a role at a lower opacity.

@@ -224,6 +224,7 @@ struct VisualTheme
     Q_PROPERTY(QColor onAccent MEMBER onAccent)
     Q_PROPERTY(BrandStyle brand MEMBER brand)
     Q_PROPERTY(GradientStyle welcome MEMBER welcome)
+    Q_PROPERTY(GradientStyle banner MEMBER banner)
     Q_PROPERTY(MascotColours mascot MEMBER mascot)
 
 public:
@@ -249,5 +250,8 @@ public:
     BrandStyle brand;
     // The newcomer's card under the sign-in form.
     GradientStyle welcome;
+    // The brand's coral to sage under white text: both deepened towards ink, since the plain
+    // pair and the brown between them stay below a readable contrast for running text.
+    GradientStyle banner;
     MascotColours mascot;
 };

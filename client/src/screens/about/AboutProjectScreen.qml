@@ -14,13 +14,10 @@ AppPage {
         routeId: root.routeId // qmllint disable type
     }
 
-    component CardText: Label {
+    component CardText: Paragraph {
         Layout.fillWidth: true
-        textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
         color: Theme.text.body
-        font.pixelSize: 14
-        lineHeight: 1.55
+        lineSpacing: 1.55
     }
 
     ScrollColumn {
@@ -81,8 +78,11 @@ AppPage {
                     height: parent.height
                     radius: 6
                     color: contact.hovered ? Theme.alpha(Theme.primary, 0.08) : "transparent"
-                    border.width: contact.visualFocus ? 2 : 0
-                    border.color: Theme.primary
+
+                    FocusRing {
+                        owner: contact
+                        controlRadius: parent.radius
+                    }
                 }
 
                 contentItem: CardText {

@@ -21,9 +21,13 @@ void LoginScreenModel::setPassword(const QString &password)
     assignProperty(this, m_password, password, &LoginScreenModel::passwordChanged);
 }
 
-void LoginScreenModel::setErrorText(const QString &text)
+void LoginScreenModel::setErrorText(const QString &text, Field field)
 {
-    assignProperty(this, m_errorText, text, &LoginScreenModel::errorTextChanged);
+    if (text == m_errorText && field == m_errorField)
+        return;
+    m_errorText = text;
+    m_errorField = field;
+    Q_EMIT errorTextChanged();
 }
 
 void LoginScreenModel::toggleMasked()
@@ -41,11 +45,11 @@ QCoro::Task<> LoginScreenModel::runLogin()
 {
     const QString problem = EmailRule::validateRuEmail(m_email);
     if (!problem.isEmpty()) {
-        setErrorText(problem);
+        setErrorText(problem, Field::Email);
         co_return;
     }
     if (m_password.isEmpty()) {
-        setErrorText(passwordMissing);
+        setErrorText(passwordMissing, Field::Password);
         co_return;
     }
     setErrorText({});
@@ -73,7 +77,7 @@ QCoro::Task<> LoginScreenModel::runContinueRegistration()
     const QString email = m_email.trimmed();
     const QString problem = EmailRule::validateRuEmail(email);
     if (!problem.isEmpty()) {
-        setErrorText(problem);
+        setErrorText(problem, Field::Email);
         co_return;
     }
     setErrorText({});

@@ -13,10 +13,15 @@ class LoginScreenModel : public ScreenModel
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    // Where the error belongs: the field whose entry is wrong, or the form as a whole.
+    Q_PROPERTY(Field errorField READ errorField NOTIFY errorTextChanged)
     Q_PROPERTY(bool masked READ masked NOTIFY maskedChanged)
 
 public:
     using ScreenModel::ScreenModel;
+
+    enum class Field { None, Email, Password };
+    Q_ENUM(Field)
 
     static inline const QString passwordMissing = QStringLiteral("Введите пароль");
     static inline const QString connectionProblem = QStringLiteral("Ошибка подключения к серверу");
@@ -30,6 +35,7 @@ public:
     QString password() const { return m_password; }
     void setPassword(const QString &password);
     QString errorText() const { return m_errorText; }
+    Field errorField() const { return m_errorField; }
     bool masked() const { return m_masked; }
 
     Q_INVOKABLE void toggleMasked();
@@ -52,10 +58,11 @@ Q_SIGNALS:
     void maskedChanged();
 
 private:
-    void setErrorText(const QString &text);
+    void setErrorText(const QString &text, Field field = Field::None);
 
     QString m_email;
     QString m_password;
     QString m_errorText;
+    Field m_errorField = Field::None;
     bool m_masked = true;
 };

@@ -3,6 +3,7 @@
 #include "app/theme/ThemeCatalogue.h"
 #include "config/DeploymentInfo.h"
 #include "services/AuthService.h"
+#include "utils/Typography.h"
 
 namespace {
 
@@ -103,5 +104,9 @@ QString AppHelpScreenModel::introFor(bool forParent)
 
 QList<AppHelpScreenModel::Section> AppHelpScreenModel::sectionsFor(bool forParent)
 {
-    return (forParent ? parentSections() : teenSections()) + commonSections(forParent);
+    QList<Section> sections
+        = (forParent ? parentSections() : teenSections()) + commonSections(forParent);
+    for (Section &section : sections)
+        section.text = Typography::keepDashesAttached(section.text);
+    return sections;
 }

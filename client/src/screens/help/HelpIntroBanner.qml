@@ -25,8 +25,8 @@ Item {
         radius: 20
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.brand.primary }
-            GradientStop { position: 1; color: Theme.brand.secondary }
+            GradientStop { position: 0; color: Theme.banner.start }
+            GradientStop { position: 1; color: Theme.banner.end }
         }
 
         RowLayout {
@@ -64,14 +64,12 @@ Item {
                     Accessible.role: Accessible.Heading
                 }
 
-                Label {
+                Paragraph {
                     Layout.fillWidth: true
                     text: banner.text
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
                     color: Theme.onAccent
                     font.pixelSize: 15
-                    lineHeight: 1.4
+                    lineSpacing: 1.4
                 }
             }
         }

@@ -48,14 +48,11 @@ InfoCard {
                 font.bold: true
             }
 
-            Label {
+            Paragraph {
                 Layout.fillWidth: true
                 text: section.text
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
                 color: Theme.text.smallBody
-                font.pixelSize: 14
-                lineHeight: 1.45
+                lineSpacing: 1.45
             }
         }
     }

@@ -106,10 +106,15 @@ AppConnectivityGate {
 
                     Behavior on color { ColorAnimation { duration: 200 } }
 
+                    // A soft shadow cast upwards parts the bar from the page, not a hard line.
                     Rectangle {
+                        y: -height
                         width: parent.width
-                        height: 1
-                        color: Theme.divider
+                        height: 10
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: Theme.alpha(Theme.shadow, 0) }
+                            GradientStop { position: 1; color: Theme.alpha(Theme.shadow, Theme.isDark ? 0.35 : 0.08) }
+                        }
                     }
 
                     RowLayout {

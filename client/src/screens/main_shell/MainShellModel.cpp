@@ -47,9 +47,7 @@ void MainShellModel::refresh()
 QVariantMap MainShellModel::tabProperties(int index) const
 {
     QVariantMap properties{{QStringLiteral("routeId"), routeId()}};
-    const QString route = m_items.value(index).route;
-    if (!Navigator::hasScreen(route))
-        properties.insert(QStringLiteral("screenName"), route);
+    properties.insert(Navigator::placeholderProperties(m_items.value(index).route));
     return properties;
 }
 

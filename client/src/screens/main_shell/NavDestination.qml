@@ -34,8 +34,11 @@ AbstractButton {
         color: destination.down ? Theme.alpha(destination.selectedColour, 0.10)
              : destination.hovered ? Theme.alpha(destination.selectedColour, 0.05)
              : "transparent"
-        border.width: destination.visualFocus ? 2 : 0
-        border.color: destination.selectedColour
+
+        FocusRing {
+            owner: destination
+            controlRadius: parent.radius
+        }
     }
 
     contentItem: ColumnLayout {

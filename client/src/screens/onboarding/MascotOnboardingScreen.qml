@@ -36,14 +36,12 @@ AppPage {
         onFinished: pages.currentIndex = onboarding.currentIndex
     }
 
-    // One centred column, so the header and the button stay near the mascot on wide windows.
+    // One block, at most a reading column wide and a little taller than the mascot's card,
+    // centred both ways: on a large window the header and the button stay near the mascot.
     ColumnLayout {
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.topMargin: 24
-        anchors.bottomMargin: 24
+        anchors.centerIn: parent
         width: Math.min(parent.width - 48, 640)
+        height: Math.min(parent.height - 48, 600)
         spacing: 16
 
         RowLayout {

@@ -8,12 +8,12 @@ GateScreenLayout {
 
     property var status
 
-    iconName: "system_update"
+    iconName: "desktop_windows"
     iconColor: Theme.primary
     heading: "Нужно обновить приложение"
     message: update.headline
     actionText: "Скачать для Windows"
-    actionIcon: "desktop_windows"
+    actionIcon: "download"
     onActionTriggered: update.download()
 
     ForceUpdateScreenModel {

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Tivola
 
 // The shared frame of the full-screen gates: a large icon, a title, an explanation, extra
-// content, and a full-width action at the bottom, with an outlined second one above it when the
-// gate names one.
+// content, and the action under them, with an outlined second one above it when the gate names
+// one. They stay together as one centred block, however large the window, and scroll when it
+// is too low for them.
 AppPage {
     id: gate
 
@@ -24,75 +25,81 @@ AppPage {
     signal actionTriggered()
     signal secondaryActionTriggered()
 
-    ColumnLayout {
+    Flickable {
+        id: flick
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 16
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 2 * margin)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
-        Item { Layout.fillHeight: true }
+        readonly property real margin: 24
 
-        Icon {
-            Layout.alignment: Qt.AlignHCenter
-            name: gate.iconName
-            size: 72
-            color: gate.iconColor
-        }
-
-        Label {
-            Layout.fillWidth: true
-            text: gate.heading
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            font.pixelSize: 22
-            font.bold: true
-            color: Theme.text.title
-        }
-
-        Label {
-            Layout.fillWidth: true
-            Layout.maximumWidth: 560
-            Layout.alignment: Qt.AlignHCenter
-            text: gate.message
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            font.pixelSize: 16
-            lineHeight: 1.45
-            color: Theme.text.smallBody
-        }
-
-        // Kept out of the layout while empty, and never stretched, so the block above stays
-        // centred over the action on every gate.
         ColumnLayout {
-            id: extra
-            visible: children.length > 0
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: 560
-            Layout.fillHeight: false
-            spacing: 6
-        }
+            id: column
+            width: Math.min(560, flick.width - 2 * flick.margin)
+            x: (flick.width - width) / 2
+            y: Math.max(flick.margin, (flick.height - implicitHeight) / 2)
+            spacing: 16
 
-        Item { Layout.fillHeight: true }
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: gate.iconName
+                size: 72
+                color: gate.iconColor
+            }
 
-        AppOutlinedButton {
-            visible: gate.secondaryActionText !== ""
-            Layout.fillWidth: true
-            Layout.maximumWidth: 560
-            Layout.alignment: Qt.AlignHCenter
-            text: gate.secondaryActionText
-            iconName: gate.secondaryActionIcon
-            onClicked: gate.secondaryActionTriggered()
-        }
+            Label {
+                Layout.fillWidth: true
+                text: gate.heading
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.pixelSize: 22
+                font.bold: true
+                color: Theme.text.title
+            }
 
-        AppButton {
-            id: actionButton
-            Layout.fillWidth: true
-            Layout.maximumWidth: 560
-            Layout.alignment: Qt.AlignHCenter
-            text: gate.actionText
-            iconName: gate.actionIcon
-            onClicked: gate.actionTriggered()
+            Paragraph {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+                text: gate.message
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 16
+                lineSpacing: 1.45
+                color: Theme.text.smallBody
+            }
+
+            // Kept out of the layout while empty, and never stretched, so the block above stays
+            // centred over the action on every gate.
+            ColumnLayout {
+                id: extra
+                visible: children.length > 0
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillHeight: false
+                spacing: 6
+            }
+
+            Item { Layout.preferredHeight: 8 }
+
+            AppOutlinedButton {
+                visible: gate.secondaryActionText !== ""
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+                text: gate.secondaryActionText
+                iconName: gate.secondaryActionIcon
+                onClicked: gate.secondaryActionTriggered()
+            }
+
+            AppButton {
+                id: actionButton
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+                text: gate.actionText
+                iconName: gate.actionIcon
+                onClicked: gate.actionTriggered()
+            }
         }
     }
 }

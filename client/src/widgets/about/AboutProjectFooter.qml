@@ -35,15 +35,15 @@ AbstractButton {
             color: Theme.borderSubtle
         }
 
-        Rectangle {
+        Item {
             anchors.centerIn: parent
-            width: content.implicitWidth + 24
-            height: content.implicitHeight + 12
-            radius: 8
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: footer.visualFocus
+            width: content.implicitWidth + 18
+            height: content.implicitHeight + 6
+
+            FocusRing {
+                owner: footer
+                controlRadius: 6
+            }
         }
     }
 

@@ -110,22 +110,17 @@ Button {
 
         Behavior on color { ColorAnimation { duration: 200 } }
 
-        // Hover, press and keyboard focus show as a veil of the label's colour.
+        // Hover and press show as a veil of the label's colour.
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
             color: control.appearance.foreground
-            opacity: control.down ? 0.16 : control.visualFocus ? 0.14 : control.hovered ? 0.08 : 0
+            opacity: control.down ? 0.16 : control.hovered ? 0.08 : 0
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            color: "transparent"
-            border.color: Theme.primary
-            border.width: 2
-            visible: control.visualFocus
+        FocusRing {
+            owner: control
+            controlRadius: parent.radius
         }
     }
 }

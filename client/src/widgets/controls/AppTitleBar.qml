@@ -22,16 +22,14 @@ ToolBar {
         Behavior on color { ColorAnimation { duration: 200 } }
     }
 
-    ToolButton {
+    BarButton {
         id: back
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.backVisible
+        iconName: "arrow_back"
         Accessible.name: "Назад"
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onClicked: Navigator.pop()
-        contentItem: Icon { name: "arrow_back"; color: Theme.titleBar.foreground }
     }
 
     Label {

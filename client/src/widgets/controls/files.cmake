@@ -6,6 +6,10 @@ list(APPEND tivola_qml_files
     src/widgets/controls/AppPage.qml
     src/widgets/controls/AppTextField.qml
     src/widgets/controls/AppTitleBar.qml
+    src/widgets/controls/BarButton.qml
+    src/widgets/controls/FocusRing.qml
+    src/widgets/controls/LinkButton.qml
+    src/widgets/controls/Paragraph.qml
     src/widgets/controls/ScrollColumn.qml
     src/widgets/controls/SoftShadow.qml
 )

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tivola
 
@@ -81,7 +80,7 @@ ColumnLayout {
         border.width: 1
         radius: 16
 
-        Label {
+        Paragraph {
             id: messageLabel
             anchors.fill: parent
             anchors.leftMargin: 16
@@ -89,13 +88,11 @@ ColumnLayout {
             anchors.topMargin: 14
             anchors.bottomMargin: 14
             text: bubble.message
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
             horizontalAlignment: bubble.horizontalAlignment
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 15
             font.weight: bubble.mood === MascotMood.Greeting ? Font.DemiBold : Font.Normal
-            lineHeight: 1.45
+            lineSpacing: 1.45
         }
 
         // Other moods keep the style's text colour.

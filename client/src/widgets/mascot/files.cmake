@@ -9,6 +9,7 @@ list(APPEND tivola_sources
     src/widgets/mascot/MascotMoodLook.h
 )
 list(APPEND tivola_qml_files
+    src/widgets/mascot/ComingSoon.qml
     src/widgets/mascot/MascotBubble.qml
     src/widgets/mascot/MascotCelebrationDialog.qml
     src/widgets/mascot/MascotEmptyState.qml

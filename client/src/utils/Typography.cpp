@@ -1,0 +1,11 @@
+#include "utils/Typography.h"
+
+namespace Typography {
+
+QString keepDashesAttached(const QString &text)
+{
+    QString kept = text;
+    return kept.replace(QStringLiteral(" \u2014 "), QStringLiteral("\u00a0\u2014 "));
+}
+
+} // namespace Typography
