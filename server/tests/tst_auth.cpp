@@ -5,6 +5,7 @@
 
 #include "accounts/LoginThrottle.h"
 #include "accounts/SessionStore.h"
+#include "accounts/UserStore.h"
 #include "db/StoredTime.h"
 
 #include <QRegularExpression>
@@ -73,6 +74,27 @@ private Q_SLOTS:
             = m_backend->database().run(QStringLiteral("SELECT token_hash FROM sessions"));
         QVERIFY(stored.next());
         QVERIFY(!stored.value(0).toByteArray().contains(token.toLatin1()));
+    }
+
+    void signedInRequestsLeaveNoReadOpenForOthers()
+    {
+        const QString token
+            = m_client->login(teenEmail, teenPassword).json().value("token").toString();
+        const QByteArray authorization = HttpClient::bearer(token);
+        const Database outside(m_backend->databasePath());
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(m_client->get(QStringLiteral("/api/auth/me"), authorization).status, 200);
+            // What an operator command does while the server runs.
+            QVERIFY(UserStore(outside).create({QStringLiteral("new-%1@tivola.example").arg(round),
+                                               "hash", Role::Parent, QStringLiteral("Имя")}));
+            QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
+        }
+
+        // No snapshot held by the server keeps the log from reaching the main file.
+        QCOMPARE(m_client->get(QStringLiteral("/api/auth/me"), authorization).status, 200);
+        QSqlQuery checkpoint = outside.run(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        QVERIFY(checkpoint.next());
+        QCOMPARE(checkpoint.value(2).toInt(), checkpoint.value(1).toInt());
     }
 
     void wrongPasswordAndUnknownEmailAnswerAlike()

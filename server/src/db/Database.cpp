@@ -68,7 +68,6 @@ QSqlQuery &Database::runPrepared(const QString &sql, const QVariantList &values)
     auto statement = m_prepared.find(sql);
     if (statement == m_prepared.end())
         statement = m_prepared.emplace(sql, prepared(m_connection, sql));
-    statement->finish();
     execute(*statement, values);
     return *statement;
 }
