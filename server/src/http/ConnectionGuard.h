@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/RequestHead.h"
+
 #include <QTcpServer>
 
 #include <chrono>
@@ -8,11 +10,14 @@ struct ConnectionLimits
 {
     std::chrono::milliseconds idleTimeout{15000};
     int maxConnections = 1000;
+    // From a request's first byte to its last: a client trickling bytes cannot hold a place.
+    std::chrono::milliseconds requestTimeout{10000};
+    HeadLimits request;
 };
 
-// The listening socket the HTTP server is bound to. Accepted connections are GuardedConnections
-// (closed after the answer when asked, closed when idle); past the connection cap a client gets
-// a 503 JSON answer and is closed, so a crowd of idle clients cannot exhaust the server.
+// The listening socket the HTTP server is bound to. Accepted connections are GuardedConnections,
+// which frame each request themselves; past the connection cap a client gets a 503 JSON answer
+// and is closed, so a crowd of idle clients cannot exhaust the server.
 class ConnectionGuard final : public QTcpServer
 {
     Q_OBJECT
