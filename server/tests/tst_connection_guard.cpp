@@ -231,6 +231,28 @@ private Q_SLOTS:
         QVERIFY(connection.waitForClose());
     }
 
+    void freshClientServedWhileOthersPipelineAndTrickle()
+    {
+        raiseOpenFileLimit();
+        TestBackend backend(noIdleClosing);
+        RawHttpConnection flooding(backend.port());
+        flooding.send(status11.repeated(40000)); // about 2 MB, answers never read
+        std::vector<std::unique_ptr<RawHttpConnection>> trickling;
+        for (int i = 0; i < 100; ++i) {
+            trickling.push_back(std::make_unique<RawHttpConnection>(backend.port()));
+            trickling.back()->send("GET /api/app-status HTTP/1.1\r\nX-Slow: ");
+        }
+        for (const auto &connection : trickling)
+            connection->send("a");
+
+        QElapsedTimer clock;
+        clock.start();
+        RawHttpConnection fresh(backend.port());
+        fresh.send(status11);
+        QCOMPARE(fresh.readResponse().status, 200);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void closesIdleConnections()
     {
         TestBackend backend(limitsWith(300ms));
