@@ -8,6 +8,7 @@
 #include "accounts/UserStore.h"
 #include "db/StoredTime.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
@@ -124,12 +125,61 @@ private Q_SLOTS:
         QCOMPARE(audit.value(1).toString(), teenEmail);
         QCOMPARE(audit.value(2).toInt(), 1);
         QCOMPARE(audit.value(3).toString(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"os":"test"})"));
+        QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"platform":"test"})"));
         QVERIFY(fromStoredTime(audit.value(5).toString()).isValid());
         QVERIFY(audit.next());
         QVERIFY(audit.value(0).isNull());
         QCOMPARE(audit.value(1).toString(), QStringLiteral("nobody@tivola.example"));
         QCOMPARE(audit.value(2).toInt(), 0);
+    }
+
+    void anonymousInputIsBoundedBeforeStoring()
+    {
+        const QString longEmail = QString(longestEmail, QLatin1Char('a')) + "@tivola.example";
+        const HttpResult tooLong = m_client->login(longEmail, teenPassword);
+        QCOMPARE(tooLong.status, 422);
+        QCOMPARE(tooLong.message(), QStringLiteral("Слишком длинный e-mail"));
+
+        const QJsonObject device{{QStringLiteral("platform"), QString(1000, QLatin1Char('p'))},
+                                 {QStringLiteral("locale"), QStringLiteral("ru_RU")},
+                                 {QStringLiteral("extra"), QString(10000, QLatin1Char('x'))}};
+        const QJsonObject body{{QStringLiteral("login"), teenEmail},
+                               {QStringLiteral("password"), teenPassword},
+                               {QStringLiteral("device_info"), device}};
+        QCOMPARE(m_client
+                     ->send("POST", QStringLiteral("/api/auth/login"),
+                            QJsonDocument(body).toJson(QJsonDocument::Compact))
+                     .status,
+                 200);
+
+        QSqlQuery audit = m_backend->database().run(
+            QStringLiteral("SELECT email, device_info FROM auth_audit ORDER BY id"));
+        QVERIFY(audit.next());
+        QCOMPARE(audit.value(0).toString(), teenEmail); // nothing stored for the long one
+        QCOMPARE(audit.value(1).toString(),
+                 QStringLiteral(R"({"locale":"ru_RU","platform":"%1"})")
+                     .arg(QString(100, QLatin1Char('p'))));
+        QVERIFY(!audit.next());
+    }
+
+    void throttleForgetsEmailsThatStoppedFailing()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_backend->database().run(
+            QStringLiteral("INSERT INTO login_throttle (email, consecutive_failures, "
+                           "locked_until, last_failure_at) VALUES ('old@x', 3, NULL, ?), "
+                           "('recent@x', 3, NULL, ?), ('locked@x', 9, ?, ?)"),
+            {storedTime(now.addSecs(-3600)), storedTime(now.addSecs(-60)),
+             storedTime(now.addSecs(600)), storedTime(now.addSecs(-3600))});
+        QCOMPARE(m_client->login(QStringLiteral("other@tivola.example"), teenPassword).status, 401);
+        QSqlQuery kept = m_backend->database().run(
+            QStringLiteral("SELECT email FROM login_throttle ORDER BY email"));
+        QStringList emails;
+        while (kept.next())
+            emails.append(kept.value(0).toString());
+        QCOMPARE(emails,
+                 (QStringList{QStringLiteral("locked@x"), QStringLiteral("other@tivola.example"),
+                              QStringLiteral("recent@x")}));
     }
 
     void missingCredentials_data()

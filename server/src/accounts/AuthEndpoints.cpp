@@ -1,7 +1,7 @@
 #include "accounts/AuthEndpoints.h"
 
+#include "accounts/DeviceInfo.h"
 #include "accounts/PasswordHasher.h"
-#include "common/JsonText.h"
 
 #include <QHostAddress>
 #include <QtConcurrent>
@@ -56,16 +56,18 @@ HandlerResult AuthEndpoints::login(const ApiRequest &request)
         return ApiResponse::error(StatusCode::UnprocessableEntity,
                                   QStringLiteral("Введите e-mail и пароль"));
     }
+    // Checked before anything is looked up or stored: no account has a longer one.
+    if (email.size() > longestEmail) {
+        return ApiResponse::error(StatusCode::UnprocessableEntity,
+                                  QStringLiteral("Слишком длинный e-mail"));
+    }
 
     const std::optional<Credentials> account = m_users.credentials(email);
     LoginAttempt attempt;
     attempt.userId = account ? std::optional(account->userId) : std::nullopt;
     attempt.email = email;
     attempt.clientIp = clientIp(request.clientAddress);
-    if (const QJsonValue device = request.body.value(QStringLiteral("device_info"));
-        !device.isUndefined()) {
-        attempt.deviceInfo = toJsonText(device);
-    }
+    attempt.deviceInfo = deviceInfoToStore(request.body.value(QStringLiteral("device_info")));
 
     if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(email))
         return refuseThrottled(attempt, *wait);

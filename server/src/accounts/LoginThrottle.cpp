@@ -35,18 +35,25 @@ std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email) cons
 
 void LoginThrottle::recordFailure(const QString &email) const
 {
+    // Every e-mail tried leaves a row; a row whose failures no longer count, unlocked and not
+    // failed for as long as the longest lock, goes, so made-up e-mails cannot pile up.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_database.run(QStringLiteral("DELETE FROM login_throttle WHERE (locked_until IS NULL OR "
+                                  "locked_until < ?) AND last_failure_at < ?"),
+                   {storedTime(now), storedTime(now.addSecs(-longestLockSeconds))});
     QSqlQuery query = m_database.run(
         QStringLiteral("SELECT consecutive_failures FROM login_throttle WHERE email = ?"), {email});
     const int failures = (query.next() ? query.value(0).toInt() : 0) + 1;
     const int lockSeconds = lockSecondsAfter(failures);
-    const QVariant lockedUntil = lockSeconds > 0
-        ? QVariant(storedTime(QDateTime::currentDateTimeUtc().addSecs(lockSeconds)))
-        : QVariant();
+    const QVariant lockedUntil
+        = lockSeconds > 0 ? QVariant(storedTime(now.addSecs(lockSeconds))) : QVariant();
     m_database.run(QStringLiteral("INSERT INTO login_throttle (email, consecutive_failures, "
-                                  "locked_until) VALUES (?, ?, ?) ON CONFLICT (email) DO UPDATE "
+                                  "locked_until, last_failure_at) VALUES (?, ?, ?, ?) "
+                                  "ON CONFLICT (email) DO UPDATE "
                                   "SET consecutive_failures = excluded.consecutive_failures, "
-                                  "locked_until = excluded.locked_until"),
-                   {email, failures, lockedUntil});
+                                  "locked_until = excluded.locked_until, "
+                                  "last_failure_at = excluded.last_failure_at"),
+                   {email, failures, lockedUntil, storedTime(now)});
 }
 
 void LoginThrottle::recordSuccess(const QString &email) const

@@ -57,6 +57,11 @@ const QList<QStringList> &scripts()
                 key TEXT PRIMARY KEY,
                 value TEXT NOT NULL))"),
         },
+        // 3: when each throttle row last counted a failure, so rows for e-mails that stopped
+        // failing can be dropped
+        {
+            QStringLiteral("ALTER TABLE login_throttle ADD COLUMN last_failure_at TEXT"),
+        },
     };
     return list;
 }
