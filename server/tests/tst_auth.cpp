@@ -1,6 +1,7 @@
 // Sign-in, the throttle, and the bearer token check, over HTTP against the real backend.
 
 #include "HttpClient.h"
+#include "RawHttpConnection.h"
 #include "TestBackend.h"
 
 #include "accounts/LoginThrottle.h"
@@ -12,6 +13,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -216,6 +221,7 @@ private Q_SLOTS:
                   .match(refused.message());
         QVERIFY2(wait.hasMatch(), qPrintable(refused.message()));
         QVERIFY(wait.captured(1).toInt() >= 1 && wait.captured(1).toInt() <= 30);
+        QCOMPARE(refused.header("retry-after"), wait.captured(1).toLatin1());
 
         // Once the wait is over, a success clears the count.
         m_backend->database().run(QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
@@ -225,17 +231,57 @@ private Q_SLOTS:
         QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
     }
 
+    void addressThatKeepsFailingWaitsWhateverEmailItNames()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString email = QStringLiteral("guess-%1@tivola.example").arg(attempt);
+            QCOMPARE(m_client->login(email, teenPassword).status, 401);
+        }
+        // The right password for an account this address never tried does not help.
+        const HttpResult refused = m_client->login(teenEmail, teenPassword);
+        QCOMPARE(refused.status, 429);
+        QVERIFY(refused.header("retry-after").toInt() > 0);
+    }
+
+    void hashesAtOnceAreBounded()
+    {
+        const int mostAtOnce = 2 * qMax(1, QThread::idealThreadCount());
+        std::vector<std::unique_ptr<RawHttpConnection>> connections;
+        for (int i = 0; i < 2 * mostAtOnce + 4; ++i) {
+            const QByteArray body
+                = QStringLiteral(R"({"login":"n%1@tivola.example","password":"x"})")
+                      .arg(i)
+                      .toUtf8();
+            connections.push_back(std::make_unique<RawHttpConnection>(m_backend->port()));
+            connections.back()->send("POST /api/auth/login HTTP/1.1\r\nContent-Length: "
+                                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+        int hashed = 0;
+        for (const auto &connection : connections) {
+            const HttpResult answer = connection->readResponse();
+            if (answer.status == 401) {
+                ++hashed;
+            } else {
+                QCOMPARE(answer.status, 429);
+                QCOMPARE(answer.header("retry-after"), QByteArray("1"));
+            }
+        }
+        QVERIFY2(hashed <= mostAtOnce, qPrintable(QString::number(hashed)));
+    }
+
     void throttleHoldsForAttemptsSentSideBySide()
     {
-        // All seven pass the first check before any has failed; only five may learn their result.
+        // Sent side by side, they pass the first check before any has failed; at most five may
+        // learn their result.
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 7; ++i)
             replies.append(m_client->startLogin(teenEmail, QStringLiteral("guess-%1").arg(i)));
         QList<int> statuses;
         for (QNetworkReply *reply : replies)
             statuses.append(HttpClient::awaitReply(reply).status);
-        QCOMPARE(statuses.count(401), 5);
-        QCOMPARE(statuses.count(429), 2);
+        // Fewer may get through when the hashing is busy; never more.
+        QVERIFY(statuses.count(401) <= 5);
+        QCOMPARE(statuses.count(401) + statuses.count(429), 7);
     }
 
     void lockGrowsWithEachFurtherFailure_data()

@@ -4,6 +4,8 @@
 #include "accounts/PasswordHasher.h"
 
 #include <QHostAddress>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -13,6 +15,12 @@ QString clientIp(const QHostAddress &address)
     bool isIpv4 = false;
     const quint32 ipv4 = address.toIPv4Address(&isIpv4);
     return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+// Each hash takes a core and 64 MiB for a while; more at once only queue up and fill memory.
+int mostHashesAtOnce()
+{
+    return 2 * qMax(1, QThread::idealThreadCount());
 }
 
 ApiResponse wrongCredentials()
@@ -69,11 +77,17 @@ HandlerResult AuthEndpoints::login(const ApiRequest &request)
     attempt.clientIp = clientIp(request.clientAddress);
     attempt.deviceInfo = deviceInfoToStore(request.body.value(QStringLiteral("device_info")));
 
-    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(email))
+    if (const std::optional<int> wait = secondsUntilAllowed(attempt))
         return refuseThrottled(attempt, *wait);
+    if (*m_hashesRunning >= mostHashesAtOnce()) {
+        return ApiResponse::tooManyRequests(QStringLiteral("Сервер занят. Попробуйте через 1 с."),
+                                            1);
+    }
 
+    ++*m_hashesRunning;
     const QByteArray storedHash = account ? account->passwordHash : QByteArray();
-    return QtConcurrent::run([storedHash, password] {
+    return QtConcurrent::run([running = m_hashesRunning, storedHash, password] {
+               const auto finished = qScopeGuard([&running] { --*running; });
                return storedHash.isEmpty() ? Passwords::verifyWithoutAccount(password)
                                            : Passwords::verify(storedHash, password);
            })
@@ -86,13 +100,14 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
 {
     // Attempts sent side by side were all let through before any of them failed; those that
     // finish after the lock began learn nothing about their password.
-    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(attempt.email))
+    if (const std::optional<int> wait = secondsUntilAllowed(attempt))
         return refuseThrottled(attempt, *wait);
 
     attempt.success = passwordMatches && attempt.userId.has_value();
     m_audit.record(attempt);
     if (!attempt.success) {
         m_throttle.recordFailure(attempt.email);
+        m_addresses.recordFailure(attempt.clientIp);
         return wrongCredentials();
     }
     m_throttle.recordSuccess(attempt.email);
@@ -108,7 +123,16 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
 ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int secondsLeft)
 {
     m_audit.record(attempt);
-    return ApiResponse::error(
-        StatusCode::TooManyRequests,
-        QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft));
+    return ApiResponse::tooManyRequests(
+        QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft),
+        secondsLeft);
+}
+
+std::optional<int> AuthEndpoints::secondsUntilAllowed(const LoginAttempt &attempt) const
+{
+    const std::optional<int> address = m_addresses.secondsUntilAllowed(attempt.clientIp);
+    const std::optional<int> email = m_throttle.secondsUntilAllowed(attempt.email);
+    if (address && email)
+        return qMax(*address, *email);
+    return address ? address : email;
 }
