@@ -85,10 +85,6 @@ private Q_SLOTS:
         row("many headers, unended",
             "GET / HTTP/1.1\r\n" + QByteArray("A:b\r\n").repeated(HeadLimits().maxHeaders + 1),
             Outcome::HeadTooLarge);
-        row("body over the limit",
-            "POST / HTTP/1.1\r\nContent-Length: "
-                + QByteArray::number(HeadLimits().maxBodyBytes + 1) + "\r\n\r\n",
-            Outcome::BodyTooLarge);
     }
 
     void readRequestHead()
@@ -209,6 +205,29 @@ private Q_SLOTS:
         QVERIFY(!answer.message().isEmpty());
         QCOMPARE(answer.header("connection"), QByteArray("close"));
         QVERIFY(connection.waitForClose());
+    }
+
+    void routeSaysHowLargeABodyItTakes()
+    {
+        const auto answerOk
+            = [](const ApiRequest &) -> HandlerResult { return ApiResponse::json({}); };
+        TestBackend backend(noIdleClosing, [&](Router &router) {
+            router.add(QHttpServerRequest::Method::Post, QStringLiteral("/api/test/<id>/large"),
+                       Access::Anonymous, answerOk, 4 * Router::defaultMaxBodyBytes);
+            router.add(QHttpServerRequest::Method::Post, QStringLiteral("/api/test/small"),
+                       Access::Anonymous, answerOk);
+        });
+        const QByteArray body
+            = "{\"text\":\"" + QByteArray(2 * Router::defaultMaxBodyBytes, 'a') + "\"}";
+        const auto post = [&](const QByteArray &path) {
+            RawHttpConnection connection(backend.port());
+            connection.send("POST " + path + " HTTP/1.1\r\nContent-Length: "
+                            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            return connection.readResponse().status;
+        };
+        QCOMPARE(post("/api/test/7/large?x=1"), 200);
+        QCOMPARE(post("/api/test/small"), 413);
+        QCOMPARE(post("/api/unknown"), 413);
     }
 
     void tricklingCannotExtendTheRequestDeadline()

@@ -2,6 +2,7 @@
 
 #include "http/GuardedConnection.h"
 #include "http/RawAnswer.h"
+#include "http/Router.h"
 
 #include <QTimer>
 
@@ -17,6 +18,11 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, QObject *parent)
       m_limits(limits)
 {
     setListenBacklogSize(listenBacklog);
+}
+
+qint64 ConnectionGuard::maxBodyBytes(const QString &path) const
+{
+    return m_maxBodyBytes ? m_maxBodyBytes(path) : Router::defaultMaxBodyBytes;
 }
 
 void ConnectionGuard::incomingConnection(qintptr descriptor)

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 
 #include <chrono>
+#include <functional>
 
 struct ConnectionLimits
 {
@@ -27,6 +28,14 @@ public:
 
     int openConnections() const { return m_open; }
 
+    // The largest body taken at a percent-encoded path (the router's default until set); larger
+    // ones are refused unread.
+    void setBodyLimit(std::function<qint64(const QString &path)> maxBodyBytes)
+    {
+        m_maxBodyBytes = std::move(maxBodyBytes);
+    }
+    qint64 maxBodyBytes(const QString &path) const;
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 
@@ -37,5 +46,6 @@ private:
     void refuse(qintptr descriptor);
 
     ConnectionLimits m_limits;
+    std::function<qint64(const QString &path)> m_maxBodyBytes;
     int m_open = 0;
 };

@@ -141,9 +141,6 @@ bool GuardedConnection::frameRequest()
         refuse(StatusCode::RequestHeaderFieldsTooLarge,
                QStringLiteral("Слишком большие заголовки запроса"));
         return false;
-    case RequestHead::Outcome::BodyTooLarge:
-        refuse(StatusCode::PayloadTooLarge, QStringLiteral("Слишком большое тело запроса"));
-        return false;
     case RequestHead::Outcome::Malformed:
         refuse(StatusCode::BadRequest, QStringLiteral("Некорректный запрос"));
         return false;
@@ -152,6 +149,10 @@ bool GuardedConnection::frameRequest()
         return false;
     case RequestHead::Outcome::Complete:
         break;
+    }
+    if (m_guard && head.bodyBytes > m_guard->maxBodyBytes(head.path)) {
+        refuse(StatusCode::PayloadTooLarge, QStringLiteral("Слишком большое тело запроса"));
+        return false;
     }
     const qsizetype length = head.headBytes + head.bodyBytes;
     if (m_received.size() < length)

@@ -131,6 +131,8 @@ RequestHead readRequestHead(const QByteArray &bytes, const HeadLimits &limits)
     }
     head.bodyBytes = headers.length.value_or(0);
     head.closeAfter = headers.close || (lines.first().endsWith("HTTP/1.0") && !headers.keepAlive);
-    head.outcome = head.bodyBytes > limits.maxBodyBytes ? Outcome::BodyTooLarge : Outcome::Complete;
+    const QByteArray target = lines.first().split(' ').at(1);
+    head.path = QString::fromLatin1(target.left(target.indexOf('?')));
+    head.outcome = Outcome::Complete;
     return head;
 }

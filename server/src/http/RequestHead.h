@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 struct HeadLimits
 {
     qsizetype maxHeadBytes = 16 * 1024;
     int maxHeaders = 100;
-    qint64 maxBodyBytes = 64 * 1024;
 };
 
 // What the bytes at the start of a connection say about the next request. Framing is read
@@ -17,13 +17,13 @@ struct RequestHead
         Incomplete, // the head has not ended yet and is still within its limits
         Complete,
         HeadTooLarge, // head bytes or header count beyond the limits
-        BodyTooLarge,
         Malformed, // bad request line or header, invalid or repeated length, unknown coding
         LengthRequired, // chunked body: every client of ours states the length
     };
     Outcome outcome = Outcome::Incomplete;
     qsizetype headBytes = 0; // stray line ends before the request line included
     qint64 bodyBytes = 0;
+    QString path; // percent-encoded, without the query
     // HTTP/1.0 without "Connection: keep-alive", or any "Connection: close".
     bool closeAfter = false;
 };
