@@ -6,6 +6,8 @@
 namespace {
 
 constexpr qint64 readChunk = 16 * 1024;
+// Answers a client has not taken yet; past this the next request waits until it reads them.
+constexpr qint64 mostUnsentAnswerBytes = 64 * 1024;
 
 } // namespace
 
@@ -27,8 +29,10 @@ GuardedConnection::GuardedConnection(ConnectionGuard *guard, const ConnectionLim
     });
     connect(m_client, &QIODevice::readyRead, this, &GuardedConnection::serveNext);
     connect(m_client, &QIODevice::bytesWritten, this, [this] {
-        if (m_state != State::InFlight)
-            m_idleTimer.start();
+        if (m_state == State::InFlight)
+            return;
+        m_idleTimer.start();
+        serveNext();
     });
     connect(m_client, &QAbstractSocket::disconnected, this, &GuardedConnection::clientGone);
 }
@@ -107,7 +111,7 @@ qint64 GuardedConnection::writeData(const char *data, qint64 size)
 
 void GuardedConnection::serveNext()
 {
-    if (m_state != State::AwaitingRequest)
+    if (m_state != State::AwaitingRequest || m_client->bytesToWrite() > mostUnsentAnswerBytes)
         return; // what arrives meanwhile stays with the client socket and the kernel
     readFromClient();
     if (frameRequest())
