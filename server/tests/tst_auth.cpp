@@ -171,9 +171,9 @@ private Q_SLOTS:
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         m_backend->database().run(
-            QStringLiteral("INSERT INTO login_throttle (email, consecutive_failures, "
-                           "locked_until, last_failure_at) VALUES ('old@x', 3, NULL, ?), "
-                           "('recent@x', 3, NULL, ?), ('locked@x', 9, ?, ?)"),
+            QStringLiteral("INSERT INTO login_throttle (email, client_ip, consecutive_failures, "
+                           "locked_until, last_failure_at) VALUES ('old@x', 'a', 3, NULL, ?), "
+                           "('recent@x', 'a', 3, NULL, ?), ('locked@x', 'a', 9, ?, ?)"),
             {storedTime(now.addSecs(-3600)), storedTime(now.addSecs(-60)),
              storedTime(now.addSecs(600)), storedTime(now.addSecs(-3600))});
         QCOMPARE(m_client->login(QStringLiteral("other@tivola.example"), teenPassword).status, 401);
@@ -282,6 +282,24 @@ private Q_SLOTS:
         // Fewer may get through when the hashing is busy; never more.
         QVERIFY(statuses.count(401) <= 5);
         QCOMPARE(statuses.count(401) + statuses.count(429), 7);
+    }
+
+    void strangersDoNotLockTheOwnerOutShortOfTheCeiling()
+    {
+        const LoginThrottle throttle(m_backend->database());
+        const QString owner = QStringLiteral("10.0.0.1");
+        for (int i = 0; i < 5; ++i)
+            throttle.recordFailure(teenEmail, QStringLiteral("192.0.2.1"));
+        QVERIFY(throttle.secondsUntilAllowed(teenEmail, QStringLiteral("192.0.2.1")));
+        QVERIFY(!throttle.secondsUntilAllowed(teenEmail, owner));
+
+        for (int address = 2; address <= 13; ++address) {
+            for (int i = 0; i < 4; ++i)
+                throttle.recordFailure(teenEmail, QStringLiteral("192.0.2.%1").arg(address));
+        }
+        const std::optional<int> wait = throttle.secondsUntilAllowed(teenEmail, owner);
+        QVERIFY(wait);
+        QVERIFY(*wait > 14 * 60 && *wait <= 15 * 60);
     }
 
     void lockGrowsWithEachFurtherFailure_data()

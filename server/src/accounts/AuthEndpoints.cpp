@@ -106,7 +106,7 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
     attempt.success = passwordMatches && attempt.userId.has_value();
     m_audit.record(attempt);
     if (!attempt.success) {
-        m_throttle.recordFailure(attempt.email);
+        m_throttle.recordFailure(attempt.email, attempt.clientIp);
         m_addresses.recordFailure(attempt.clientIp);
         return wrongCredentials();
     }
@@ -131,7 +131,8 @@ ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int seco
 std::optional<int> AuthEndpoints::secondsUntilAllowed(const LoginAttempt &attempt) const
 {
     const std::optional<int> address = m_addresses.secondsUntilAllowed(attempt.clientIp);
-    const std::optional<int> email = m_throttle.secondsUntilAllowed(attempt.email);
+    const std::optional<int> email
+        = m_throttle.secondsUntilAllowed(attempt.email, attempt.clientIp);
     if (address && email)
         return qMax(*address, *email);
     return address ? address : email;
