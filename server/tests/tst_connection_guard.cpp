@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -270,6 +271,28 @@ private Q_SLOTS:
         fresh.send(status11);
         QCOMPARE(fresh.readResponse().status, 200);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void clientGoneBeforeItsAnswerFreesItsPlace()
+    {
+        TestBackend backend(limitsWith(std::chrono::hours(1), 1));
+        {
+            RawHttpConnection leaving(backend.port());
+            const QByteArray login = "{\"login\":\"a@tivola.example\",\"password\":\"x\"}";
+            leaving.send("POST /api/auth/login HTTP/1.1\r\nContent-Length: "
+                         + QByteArray::number(login.size()) + "\r\n\r\n" + login);
+            QTest::qWait(20); // the sign-in is being hashed when the client goes
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                RawHttpConnection next(backend.port());
+                next.send(status11);
+                return next.readResponse().status == 200;
+            },
+            10000));
+        // The backend must outlive the hashing it started.
+        QVERIFY(QTest::qWaitFor(
+            [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
     }
 
     void closesIdleConnections()
