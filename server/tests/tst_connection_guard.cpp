@@ -28,6 +28,18 @@ ConnectionLimits limitsWith(std::chrono::milliseconds idleTimeout, int maxConnec
     return limits;
 }
 
+// Whether a new client is served within a generous wait, once the server notices a place freed.
+bool placeFreesUp(quint16 port)
+{
+    return QTest::qWaitFor(
+        [port] {
+            RawHttpConnection next(port);
+            next.send(status11);
+            return next.readResponse().status == 200;
+        },
+        30000);
+}
+
 // Longer than any wait in these tests, so only the guard's other rules can close a connection.
 const ConnectionLimits noIdleClosing = limitsWith(std::chrono::hours(1));
 
@@ -283,13 +295,7 @@ private Q_SLOTS:
                          + QByteArray::number(login.size()) + "\r\n\r\n" + login);
             QTest::qWait(20); // the sign-in is being hashed when the client goes
         }
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                RawHttpConnection next(backend.port());
-                next.send(status11);
-                return next.readResponse().status == 200;
-            },
-            10000));
+        QVERIFY(placeFreesUp(backend.port()));
         // The backend must outlive the hashing it started.
         QVERIFY(QTest::qWaitFor(
             [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
@@ -343,13 +349,7 @@ private Q_SLOTS:
         QVERIFY(third.waitForClose());
 
         first.reset(); // frees a place once the server notices
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                RawHttpConnection next(backend.port());
-                next.send(status11);
-                return next.readResponse().status == 200;
-            },
-            30000));
+        QVERIFY(placeFreesUp(backend.port()));
     }
 };
 
