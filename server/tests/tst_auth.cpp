@@ -1,15 +1,22 @@
 // Sign-in, the throttle, and the bearer token check, over HTTP against the real backend.
 
 #include "HttpClient.h"
+#include "RawHttpConnection.h"
 #include "TestBackend.h"
 
 #include "accounts/LoginThrottle.h"
 #include "accounts/SessionStore.h"
+#include "accounts/UserStore.h"
 #include "db/StoredTime.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,6 +82,27 @@ private Q_SLOTS:
         QVERIFY(!stored.value(0).toByteArray().contains(token.toLatin1()));
     }
 
+    void signedInRequestsLeaveNoReadOpenForOthers()
+    {
+        const QString token
+            = m_client->login(teenEmail, teenPassword).json().value("token").toString();
+        const QByteArray authorization = HttpClient::bearer(token);
+        const Database outside(m_backend->databasePath());
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(m_client->get(QStringLiteral("/api/auth/me"), authorization).status, 200);
+            // What an operator command does while the server runs.
+            QVERIFY(UserStore(outside).create({QStringLiteral("new-%1@tivola.example").arg(round),
+                                               "hash", Role::Parent, QStringLiteral("Имя")}));
+            QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
+        }
+
+        // No snapshot held by the server keeps the log from reaching the main file.
+        QCOMPARE(m_client->get(QStringLiteral("/api/auth/me"), authorization).status, 200);
+        QSqlQuery checkpoint = outside.run(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        QVERIFY(checkpoint.next());
+        QCOMPARE(checkpoint.value(2).toInt(), checkpoint.value(1).toInt());
+    }
+
     void wrongPasswordAndUnknownEmailAnswerAlike()
     {
         const HttpResult wrongPassword = m_client->login(teenEmail, QStringLiteral("not-it"));
@@ -102,12 +130,61 @@ private Q_SLOTS:
         QCOMPARE(audit.value(1).toString(), teenEmail);
         QCOMPARE(audit.value(2).toInt(), 1);
         QCOMPARE(audit.value(3).toString(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"os":"test"})"));
+        QCOMPARE(audit.value(4).toString(), QStringLiteral(R"({"platform":"test"})"));
         QVERIFY(fromStoredTime(audit.value(5).toString()).isValid());
         QVERIFY(audit.next());
         QVERIFY(audit.value(0).isNull());
         QCOMPARE(audit.value(1).toString(), QStringLiteral("nobody@tivola.example"));
         QCOMPARE(audit.value(2).toInt(), 0);
+    }
+
+    void anonymousInputIsBoundedBeforeStoring()
+    {
+        const QString longEmail = QString(longestEmail, QLatin1Char('a')) + "@tivola.example";
+        const HttpResult tooLong = m_client->login(longEmail, teenPassword);
+        QCOMPARE(tooLong.status, 422);
+        QCOMPARE(tooLong.message(), QStringLiteral("Слишком длинный e-mail"));
+
+        const QJsonObject device{{QStringLiteral("platform"), QString(1000, QLatin1Char('p'))},
+                                 {QStringLiteral("locale"), QStringLiteral("ru_RU")},
+                                 {QStringLiteral("extra"), QString(10000, QLatin1Char('x'))}};
+        const QJsonObject body{{QStringLiteral("login"), teenEmail},
+                               {QStringLiteral("password"), teenPassword},
+                               {QStringLiteral("device_info"), device}};
+        QCOMPARE(m_client
+                     ->send("POST", QStringLiteral("/api/auth/login"),
+                            QJsonDocument(body).toJson(QJsonDocument::Compact))
+                     .status,
+                 200);
+
+        QSqlQuery audit = m_backend->database().run(
+            QStringLiteral("SELECT email, device_info FROM auth_audit ORDER BY id"));
+        QVERIFY(audit.next());
+        QCOMPARE(audit.value(0).toString(), teenEmail); // nothing stored for the long one
+        QCOMPARE(audit.value(1).toString(),
+                 QStringLiteral(R"({"locale":"ru_RU","platform":"%1"})")
+                     .arg(QString(100, QLatin1Char('p'))));
+        QVERIFY(!audit.next());
+    }
+
+    void throttleForgetsEmailsThatStoppedFailing()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_backend->database().run(
+            QStringLiteral("INSERT INTO login_throttle (email, client_ip, consecutive_failures, "
+                           "locked_until, last_failure_at) VALUES ('old@x', 'a', 3, NULL, ?), "
+                           "('recent@x', 'a', 3, NULL, ?), ('locked@x', 'a', 9, ?, ?)"),
+            {storedTime(now.addSecs(-3600)), storedTime(now.addSecs(-60)),
+             storedTime(now.addSecs(600)), storedTime(now.addSecs(-3600))});
+        QCOMPARE(m_client->login(QStringLiteral("other@tivola.example"), teenPassword).status, 401);
+        QSqlQuery kept = m_backend->database().run(
+            QStringLiteral("SELECT email FROM login_throttle ORDER BY email"));
+        QStringList emails;
+        while (kept.next())
+            emails.append(kept.value(0).toString());
+        QCOMPARE(emails,
+                 (QStringList{QStringLiteral("locked@x"), QStringLiteral("other@tivola.example"),
+                              QStringLiteral("recent@x")}));
     }
 
     void missingCredentials_data()
@@ -144,6 +221,7 @@ private Q_SLOTS:
                   .match(refused.message());
         QVERIFY2(wait.hasMatch(), qPrintable(refused.message()));
         QVERIFY(wait.captured(1).toInt() >= 1 && wait.captured(1).toInt() <= 30);
+        QCOMPARE(refused.header("retry-after"), wait.captured(1).toLatin1());
 
         // Once the wait is over, a success clears the count.
         m_backend->database().run(QStringLiteral("UPDATE login_throttle SET locked_until = ?"),
@@ -153,17 +231,75 @@ private Q_SLOTS:
         QCOMPARE(m_client->login(teenEmail, teenPassword).status, 200);
     }
 
+    void addressThatKeepsFailingWaitsWhateverEmailItNames()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString email = QStringLiteral("guess-%1@tivola.example").arg(attempt);
+            QCOMPARE(m_client->login(email, teenPassword).status, 401);
+        }
+        // The right password for an account this address never tried does not help.
+        const HttpResult refused = m_client->login(teenEmail, teenPassword);
+        QCOMPARE(refused.status, 429);
+        QVERIFY(refused.header("retry-after").toInt() > 0);
+    }
+
+    void hashesAtOnceAreBounded()
+    {
+        const int mostAtOnce = 2 * qMax(1, QThread::idealThreadCount());
+        std::vector<std::unique_ptr<RawHttpConnection>> connections;
+        for (int i = 0; i < 2 * mostAtOnce + 4; ++i) {
+            const QByteArray body
+                = QStringLiteral(R"({"login":"n%1@tivola.example","password":"x"})")
+                      .arg(i)
+                      .toUtf8();
+            connections.push_back(std::make_unique<RawHttpConnection>(m_backend->port()));
+            connections.back()->send("POST /api/auth/login HTTP/1.1\r\nContent-Length: "
+                                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+        int hashed = 0;
+        for (const auto &connection : connections) {
+            const HttpResult answer = connection->readResponse();
+            if (answer.status == 401) {
+                ++hashed;
+            } else {
+                QCOMPARE(answer.status, 429);
+                QCOMPARE(answer.header("retry-after"), QByteArray("1"));
+            }
+        }
+        QVERIFY2(hashed <= mostAtOnce, qPrintable(QString::number(hashed)));
+    }
+
     void throttleHoldsForAttemptsSentSideBySide()
     {
-        // All seven pass the first check before any has failed; only five may learn their result.
+        // Sent side by side, they pass the first check before any has failed; at most five may
+        // learn their result.
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 7; ++i)
             replies.append(m_client->startLogin(teenEmail, QStringLiteral("guess-%1").arg(i)));
         QList<int> statuses;
         for (QNetworkReply *reply : replies)
             statuses.append(HttpClient::awaitReply(reply).status);
-        QCOMPARE(statuses.count(401), 5);
-        QCOMPARE(statuses.count(429), 2);
+        // Fewer may get through when the hashing is busy; never more.
+        QVERIFY(statuses.count(401) <= 5);
+        QCOMPARE(statuses.count(401) + statuses.count(429), 7);
+    }
+
+    void strangersDoNotLockTheOwnerOutShortOfTheCeiling()
+    {
+        const LoginThrottle throttle(m_backend->database());
+        const QString owner = QStringLiteral("10.0.0.1");
+        for (int i = 0; i < 5; ++i)
+            throttle.recordFailure(teenEmail, QStringLiteral("192.0.2.1"));
+        QVERIFY(throttle.secondsUntilAllowed(teenEmail, QStringLiteral("192.0.2.1")));
+        QVERIFY(!throttle.secondsUntilAllowed(teenEmail, owner));
+
+        for (int address = 2; address <= 13; ++address) {
+            for (int i = 0; i < 4; ++i)
+                throttle.recordFailure(teenEmail, QStringLiteral("192.0.2.%1").arg(address));
+        }
+        const std::optional<int> wait = throttle.secondsUntilAllowed(teenEmail, owner);
+        QVERIFY(wait);
+        QVERIFY(*wait > 14 * 60 && *wait <= 15 * 60);
     }
 
     void lockGrowsWithEachFurtherFailure_data()

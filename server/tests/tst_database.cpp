@@ -4,6 +4,7 @@
 #include "db/DatabaseError.h"
 #include "db/Migrations.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,19 @@ private Q_SLOTS:
         QSqlQuery keys = database.run(QStringLiteral("PRAGMA foreign_keys"));
         QVERIFY(keys.next());
         QCOMPARE(keys.value(0).toInt(), 1);
+    }
+
+    void filesAreReadableByTheOwnerOnly()
+    {
+        const Database database(path());
+        database.run(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('k', '1')"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QFileInfo file(path() + suffix);
+            QVERIFY2(file.exists(), qPrintable(file.filePath()));
+            QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
+        }
     }
 
     void reopeningKeepsDataAndLevel()

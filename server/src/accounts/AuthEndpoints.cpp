@@ -1,9 +1,11 @@
 #include "accounts/AuthEndpoints.h"
 
+#include "accounts/DeviceInfo.h"
 #include "accounts/PasswordHasher.h"
-#include "common/JsonText.h"
 
 #include <QHostAddress>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -13,6 +15,12 @@ QString clientIp(const QHostAddress &address)
     bool isIpv4 = false;
     const quint32 ipv4 = address.toIPv4Address(&isIpv4);
     return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+// Each hash takes a core and 64 MiB for a while; more at once only queue up and fill memory.
+int mostHashesAtOnce()
+{
+    return 2 * qMax(1, QThread::idealThreadCount());
 }
 
 ApiResponse wrongCredentials()
@@ -56,22 +64,30 @@ HandlerResult AuthEndpoints::login(const ApiRequest &request)
         return ApiResponse::error(StatusCode::UnprocessableEntity,
                                   QStringLiteral("Введите e-mail и пароль"));
     }
+    // Checked before anything is looked up or stored: no account has a longer one.
+    if (email.size() > longestEmail) {
+        return ApiResponse::error(StatusCode::UnprocessableEntity,
+                                  QStringLiteral("Слишком длинный e-mail"));
+    }
 
     const std::optional<Credentials> account = m_users.credentials(email);
     LoginAttempt attempt;
     attempt.userId = account ? std::optional(account->userId) : std::nullopt;
     attempt.email = email;
     attempt.clientIp = clientIp(request.clientAddress);
-    if (const QJsonValue device = request.body.value(QStringLiteral("device_info"));
-        !device.isUndefined()) {
-        attempt.deviceInfo = toJsonText(device);
+    attempt.deviceInfo = deviceInfoToStore(request.body.value(QStringLiteral("device_info")));
+
+    if (const std::optional<int> wait = secondsUntilAllowed(attempt))
+        return refuseThrottled(attempt, *wait);
+    if (*m_hashesRunning >= mostHashesAtOnce()) {
+        return ApiResponse::tooManyRequests(QStringLiteral("Сервер занят. Попробуйте через 1 с."),
+                                            1);
     }
 
-    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(email))
-        return refuseThrottled(attempt, *wait);
-
+    ++*m_hashesRunning;
     const QByteArray storedHash = account ? account->passwordHash : QByteArray();
-    return QtConcurrent::run([storedHash, password] {
+    return QtConcurrent::run([running = m_hashesRunning, storedHash, password] {
+               const auto finished = qScopeGuard([&running] { --*running; });
                return storedHash.isEmpty() ? Passwords::verifyWithoutAccount(password)
                                            : Passwords::verify(storedHash, password);
            })
@@ -84,13 +100,14 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
 {
     // Attempts sent side by side were all let through before any of them failed; those that
     // finish after the lock began learn nothing about their password.
-    if (const std::optional<int> wait = m_throttle.secondsUntilAllowed(attempt.email))
+    if (const std::optional<int> wait = secondsUntilAllowed(attempt))
         return refuseThrottled(attempt, *wait);
 
     attempt.success = passwordMatches && attempt.userId.has_value();
     m_audit.record(attempt);
     if (!attempt.success) {
-        m_throttle.recordFailure(attempt.email);
+        m_throttle.recordFailure(attempt.email, attempt.clientIp);
+        m_addresses.recordFailure(attempt.clientIp);
         return wrongCredentials();
     }
     m_throttle.recordSuccess(attempt.email);
@@ -106,7 +123,17 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
 ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int secondsLeft)
 {
     m_audit.record(attempt);
-    return ApiResponse::error(
-        StatusCode::TooManyRequests,
-        QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft));
+    return ApiResponse::tooManyRequests(
+        QStringLiteral("Слишком много попыток входа. Попробуйте через %1 с.").arg(secondsLeft),
+        secondsLeft);
+}
+
+std::optional<int> AuthEndpoints::secondsUntilAllowed(const LoginAttempt &attempt) const
+{
+    const std::optional<int> address = m_addresses.secondsUntilAllowed(attempt.clientIp);
+    const std::optional<int> email
+        = m_throttle.secondsUntilAllowed(attempt.email, attempt.clientIp);
+    if (address && email)
+        return qMax(*address, *email);
+    return address ? address : email;
 }

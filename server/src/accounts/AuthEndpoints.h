@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/AddressThrottle.h"
 #include "accounts/AuthAudit.h"
 #include "accounts/LoginThrottle.h"
 #include "accounts/SessionStore.h"
@@ -8,7 +9,9 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -28,10 +31,14 @@ private:
     HandlerResult login(const ApiRequest &request);
     ApiResponse finishLogin(LoginAttempt attempt, bool passwordMatches);
     ApiResponse refuseThrottled(const LoginAttempt &attempt, int secondsLeft);
+    std::optional<int> secondsUntilAllowed(const LoginAttempt &attempt) const;
 
     UserStore m_users;
     const SessionStore &m_sessions;
     LoginThrottle m_throttle;
+    AddressThrottle m_addresses;
+    // Counted down on the hashing thread, which may finish after this object is gone.
+    std::shared_ptr<std::atomic<int>> m_hashesRunning = std::make_shared<std::atomic<int>>(0);
     AuthAudit m_audit;
     std::chrono::hours m_sessionLifetime;
 };

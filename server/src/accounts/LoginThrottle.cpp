@@ -13,6 +13,18 @@ namespace {
 constexpr int freeAttempts = 5;
 constexpr int firstLockSeconds = 30;
 constexpr int longestLockSeconds = 15 * 60;
+constexpr int failuresAcrossAddresses = 50;
+
+std::optional<int> secondsUntil(const QVariant &storedMoment)
+{
+    if (storedMoment.isNull())
+        return std::nullopt;
+    const qint64 millisecondsLeft
+        = QDateTime::currentDateTimeUtc().msecsTo(fromStoredTime(storedMoment.toString()));
+    if (millisecondsLeft <= 0)
+        return std::nullopt;
+    return int((millisecondsLeft + 999) / 1000);
+}
 
 } // namespace
 
@@ -20,33 +32,52 @@ LoginThrottle::LoginThrottle(const Database &database)
     : m_database(database)
 {}
 
-std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email) const
+std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email,
+                                                      const QString &clientIp) const
 {
-    QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT locked_until FROM login_throttle WHERE email = ?"), {email});
-    if (!query.next() || query.value(0).isNull())
-        return std::nullopt;
-    const qint64 millisecondsLeft
-        = QDateTime::currentDateTimeUtc().msecsTo(fromStoredTime(query.value(0).toString()));
-    if (millisecondsLeft <= 0)
-        return std::nullopt;
-    return int((millisecondsLeft + 999) / 1000);
+    QSqlQuery own = m_database.run(
+        QStringLiteral("SELECT locked_until FROM login_throttle WHERE email = ? AND client_ip = ?"),
+        {email, clientIp});
+    const std::optional<int> ownWait = own.next() ? secondsUntil(own.value(0)) : std::nullopt;
+
+    QSqlQuery all = m_database.run(
+        QStringLiteral("SELECT SUM(consecutive_failures), MAX(last_failure_at) FROM login_throttle "
+                       "WHERE email = ?"),
+        {email});
+    std::optional<int> allWait;
+    if (all.next() && all.value(0).toInt() >= failuresAcrossAddresses) {
+        allWait = secondsUntil(
+            storedTime(fromStoredTime(all.value(1).toString()).addSecs(longestLockSeconds)));
+    }
+    if (ownWait && allWait)
+        return std::max(*ownWait, *allWait);
+    return ownWait ? ownWait : allWait;
 }
 
-void LoginThrottle::recordFailure(const QString &email) const
+void LoginThrottle::recordFailure(const QString &email, const QString &clientIp) const
 {
-    QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT consecutive_failures FROM login_throttle WHERE email = ?"), {email});
+    // Every e-mail tried leaves a row; a row whose failures no longer count, unlocked and not
+    // failed for as long as the longest lock, goes, so made-up e-mails cannot pile up.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_database.run(QStringLiteral("DELETE FROM login_throttle WHERE (locked_until IS NULL OR "
+                                  "locked_until < ?) AND last_failure_at < ?"),
+                   {storedTime(now), storedTime(now.addSecs(-longestLockSeconds))});
+
+    QSqlQuery query
+        = m_database.run(QStringLiteral("SELECT consecutive_failures FROM login_throttle "
+                                        "WHERE email = ? AND client_ip = ?"),
+                         {email, clientIp});
     const int failures = (query.next() ? query.value(0).toInt() : 0) + 1;
     const int lockSeconds = lockSecondsAfter(failures);
-    const QVariant lockedUntil = lockSeconds > 0
-        ? QVariant(storedTime(QDateTime::currentDateTimeUtc().addSecs(lockSeconds)))
-        : QVariant();
-    m_database.run(QStringLiteral("INSERT INTO login_throttle (email, consecutive_failures, "
-                                  "locked_until) VALUES (?, ?, ?) ON CONFLICT (email) DO UPDATE "
+    const QVariant lockedUntil
+        = lockSeconds > 0 ? QVariant(storedTime(now.addSecs(lockSeconds))) : QVariant();
+    m_database.run(QStringLiteral("INSERT INTO login_throttle (email, client_ip, "
+                                  "consecutive_failures, locked_until, last_failure_at) "
+                                  "VALUES (?, ?, ?, ?, ?) ON CONFLICT (email, client_ip) DO UPDATE "
                                   "SET consecutive_failures = excluded.consecutive_failures, "
-                                  "locked_until = excluded.locked_until"),
-                   {email, failures, lockedUntil});
+                                  "locked_until = excluded.locked_until, "
+                                  "last_failure_at = excluded.last_failure_at"),
+                   {email, clientIp, failures, lockedUntil, storedTime(now)});
 }
 
 void LoginThrottle::recordSuccess(const QString &email) const

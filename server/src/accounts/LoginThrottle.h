@@ -6,18 +6,21 @@
 
 class Database;
 
-// Consecutive failed sign-ins per e-mail, kept in the database so a restart does not reset them.
-// From the fifth failure on, sign-in is refused for a wait that starts at 30 s and doubles with
-// each further failure, up to 15 minutes; a success clears the count.
+// Consecutive failed sign-ins per e-mail and client address, kept in the database so a restart
+// does not reset them. From the fifth failure on, that address is refused for a wait that starts
+// at 30 s and doubles with each further failure, up to 15 minutes; a success clears the counts.
+// Failures from elsewhere do not lock the owner out, short of a ceiling: once the e-mail's
+// failures from all addresses together reach 50, every address waits 15 minutes from the last.
 class LoginThrottle
 {
 public:
     explicit LoginThrottle(const Database &database);
 
-    // Whole seconds left before the e-mail may try again, nullopt when it may try now.
-    std::optional<int> secondsUntilAllowed(const QString &email) const;
+    // Whole seconds left before the e-mail may try again from the address, nullopt when it may
+    // try now.
+    std::optional<int> secondsUntilAllowed(const QString &email, const QString &clientIp) const;
 
-    void recordFailure(const QString &email) const;
+    void recordFailure(const QString &email, const QString &clientIp) const;
     void recordSuccess(const QString &email) const;
 
     // The wait imposed after that many consecutive failures (0 below the threshold).

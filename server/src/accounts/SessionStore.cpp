@@ -51,14 +51,15 @@ QString SessionStore::open(qint64 userId, std::chrono::hours lifetime) const
 
 std::optional<User> SessionStore::userForToken(const QByteArray &token) const
 {
-    QSqlQuery &query = m_database.runPrepared(
+    return m_database.readPrepared(
         QStringLiteral("SELECT %1 FROM sessions s JOIN users u ON u.id = s.user_id "
                        "WHERE s.token_hash = ? AND s.revoked_at IS NULL AND s.expires_at > ?")
             .arg(UserStore::selectColumns()),
-        {tokenHash(token), storedNow()});
-    if (!query.next())
-        return std::nullopt;
-    return UserStore::readUser(query);
+        {tokenHash(token), storedNow()}, [](QSqlQuery &query) -> std::optional<User> {
+            if (!query.next())
+                return std::nullopt;
+            return UserStore::readUser(query);
+        });
 }
 
 int SessionStore::revokeAll(qint64 userId) const

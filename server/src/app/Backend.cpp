@@ -13,6 +13,7 @@ Backend::Backend(const Database &database, BackendSettings settings, QObject *pa
     m_registration.registerRoutes(m_router);
     m_appStatus.registerRoutes(m_router);
     m_mood.registerRoutes(m_router);
+    m_guard->setBodyLimit([this](const QString &path) { return m_router.maxBodyBytes(path); });
 }
 
 Backend::~Backend() = default;

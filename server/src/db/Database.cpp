@@ -4,6 +4,7 @@
 #include "db/Migrations.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QSqlError>
 
 namespace {
@@ -19,12 +20,26 @@ QString nextConnectionName()
     throw DatabaseError((what + QStringLiteral(": ") + error.text()).toStdString());
 }
 
+// The file holds password hashes and sign-in records: a new one is readable by its owner only.
+// SQLite gives the -wal and -shm files the mode of the main file.
+void createPrivately(const QString &path)
+{
+    QFile file(path);
+    if (file.exists())
+        return;
+    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        throw DatabaseError(
+            QStringLiteral("cannot create %1: %2").arg(path, file.errorString()).toStdString());
+    }
+}
+
 } // namespace
 
 Database::Database(const QString &path)
     : m_connectionName(nextConnectionName()),
       m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
 {
+    createPrivately(path);
     m_connection.setDatabaseName(path);
     if (!m_connection.open())
         fail(QStringLiteral("cannot open %1").arg(path), m_connection.lastError());
@@ -68,7 +83,6 @@ QSqlQuery &Database::runPrepared(const QString &sql, const QVariantList &values)
     auto statement = m_prepared.find(sql);
     if (statement == m_prepared.end())
         statement = m_prepared.emplace(sql, prepared(m_connection, sql));
-    statement->finish();
     execute(*statement, values);
     return *statement;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -20,14 +21,23 @@ public:
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
 
     // The same for a statement that runs on nearly every request: it is prepared once and
-    // reused, so read its result before this statement runs again.
-    QSqlQuery &runPrepared(const QString &sql, const QVariantList &values = {}) const;
+    // reused. read(query) takes what it needs from the result; the statement is reset right
+    // after, since a statement left mid-result keeps its read transaction open, which blocks
+    // checkpoints and makes this connection's next write fail once someone else has written.
+    template<typename Read>
+    auto readPrepared(const QString &sql, const QVariantList &values, Read read) const
+    {
+        QSqlQuery &query = runPrepared(sql, values);
+        const auto reset = qScopeGuard([&query] { query.finish(); });
+        return read(query);
+    }
 
     int schemaVersion() const;
 
 private:
     friend class Transaction;
 
+    QSqlQuery &runPrepared(const QString &sql, const QVariantList &values) const;
     void execute(QSqlQuery &query, const QVariantList &values) const;
 
     QString m_connectionName;

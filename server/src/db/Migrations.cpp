@@ -57,6 +57,19 @@ const QList<QStringList> &scripts()
                 key TEXT PRIMARY KEY,
                 value TEXT NOT NULL))"),
         },
+        // 3: sign-in failures counted per e-mail and client address, so strangers cannot lock
+        // an account's owner out, with the time of the last one, so rows of e-mails that
+        // stopped failing can be dropped; the old counts are only minutes of state
+        {
+            QStringLiteral("DROP TABLE login_throttle"),
+            QStringLiteral(R"(CREATE TABLE login_throttle (
+                email TEXT NOT NULL,
+                client_ip TEXT NOT NULL,
+                consecutive_failures INTEGER NOT NULL,
+                locked_until TEXT,
+                last_failure_at TEXT NOT NULL,
+                PRIMARY KEY (email, client_ip)))"),
+        },
     };
     return list;
 }

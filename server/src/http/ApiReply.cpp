@@ -18,6 +18,10 @@ void ApiReply::send(const ApiResponse &response)
         responder->writeHeader(QByteArrayLiteral("Content-Type"), response.contentType);
     responder->writeHeader(QByteArrayLiteral("Content-Length"),
                            QByteArray::number(response.body.size()));
+    if (response.retryAfterSeconds > 0) {
+        responder->writeHeader(QByteArrayLiteral("Retry-After"),
+                               QByteArray::number(response.retryAfterSeconds));
+    }
     if (connection && connection->closesAfterResponse())
         responder->writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     responder->writeBody(response.body);

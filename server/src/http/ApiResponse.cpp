@@ -4,13 +4,23 @@
 
 ApiResponse ApiResponse::json(const QJsonObject &object, StatusCode status)
 {
-    return ApiResponse{status, QByteArrayLiteral("application/json; charset=utf-8"),
-                       QJsonDocument(object).toJson(QJsonDocument::Compact)};
+    ApiResponse response;
+    response.status = status;
+    response.contentType = QByteArrayLiteral("application/json; charset=utf-8");
+    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return response;
 }
 
 ApiResponse ApiResponse::error(StatusCode status, const QString &message)
 {
     return json(QJsonObject{{QStringLiteral("message"), message}}, status);
+}
+
+ApiResponse ApiResponse::tooManyRequests(const QString &message, int retryAfterSeconds)
+{
+    ApiResponse response = error(StatusCode::TooManyRequests, message);
+    response.retryAfterSeconds = qMax(1, retryAfterSeconds);
+    return response;
 }
 
 ApiResponse internalError()

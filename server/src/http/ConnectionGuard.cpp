@@ -1,28 +1,29 @@
 #include "http/ConnectionGuard.h"
 
-#include "http/ApiResponse.h"
 #include "http/GuardedConnection.h"
+#include "http/RawAnswer.h"
+#include "http/Router.h"
 
 #include <QTimer>
 
 namespace {
 
-QByteArray overloadedAnswer()
-{
-    const ApiResponse response = ApiResponse::error(
-        StatusCode::ServiceUnavailable, QStringLiteral("Сервер перегружен, попробуйте позже"));
-    return QByteArrayLiteral("HTTP/1.1 503 Service Unavailable\r\nContent-Type: ")
-        + response.contentType + QByteArrayLiteral("\r\nContent-Length: ")
-        + QByteArray::number(response.body.size())
-        + QByteArrayLiteral("\r\nConnection: close\r\n\r\n") + response.body;
-}
+// Clients that cannot be served at once wait in the kernel's queue rather than being reset.
+constexpr int listenBacklog = 1024;
 
 } // namespace
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits, QObject *parent)
     : QTcpServer(parent),
       m_limits(limits)
-{}
+{
+    setListenBacklogSize(listenBacklog);
+}
+
+qint64 ConnectionGuard::maxBodyBytes(const QString &path) const
+{
+    return m_maxBodyBytes ? m_maxBodyBytes(path) : Router::defaultMaxBodyBytes;
+}
 
 void ConnectionGuard::incomingConnection(qintptr descriptor)
 {
@@ -30,9 +31,9 @@ void ConnectionGuard::incomingConnection(qintptr descriptor)
         refuse(descriptor);
         return;
     }
-    auto *connection = new GuardedConnection(this, m_limits.idleTimeout);
+    auto *connection = new GuardedConnection(this, m_limits);
     ++m_open;
-    if (!connection->setSocketDescriptor(descriptor)) {
+    if (!connection->adopt(descriptor)) {
         delete connection;
         return;
     }
@@ -52,7 +53,8 @@ void ConnectionGuard::refuse(qintptr descriptor)
         socket->readAll();
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
-        socket->write(overloadedAnswer());
+        socket->write(closingAnswer(StatusCode::ServiceUnavailable,
+                                    QStringLiteral("Сервер перегружен, попробуйте позже")));
         socket->disconnectFromHost();
     });
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using Outcome = RequestHead::Outcome;
+
 // Clients may send stray line ends between requests; they precede the request line.
 qsizetype headStart(const QByteArray &bytes)
 {
@@ -13,7 +15,8 @@ qsizetype headStart(const QByteArray &bytes)
     return start;
 }
 
-// The head ends at the first empty line, whether lines end in CRLF or a bare LF.
+// The head ends at the first empty line, whether lines end in CRLF or a bare LF; returns the
+// index of its last byte.
 qsizetype headEnd(const QByteArray &bytes, qsizetype start)
 {
     for (qsizetype i = bytes.indexOf('\n', start); i >= 0; i = bytes.indexOf('\n', i + 1)) {
@@ -26,29 +29,110 @@ qsizetype headEnd(const QByteArray &bytes, qsizetype start)
     return -1;
 }
 
-} // namespace
-
-std::optional<bool> closeRequested(const QByteArray &bytesSoFar)
+bool isToken(const QByteArray &text)
 {
-    const qsizetype start = headStart(bytesSoFar);
-    const qsizetype end = headEnd(bytesSoFar, start);
-    if (end < 0)
-        return std::nullopt;
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (c <= ' ' || c >= 127 || QByteArrayView("\"(),/:;<=>?@[\\]{}").contains(c))
+            return false;
+    }
+    return true;
+}
 
-    const QList<QByteArray> lines = bytesSoFar.mid(start, end - start).split('\n');
-    const QByteArray version = lines.first().trimmed().split(' ').last();
+bool validRequestLine(const QByteArray &line)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    return parts.size() == 3 && isToken(parts.at(0)) && parts.at(1).startsWith('/')
+        && (parts.at(2) == "HTTP/1.1" || parts.at(2) == "HTTP/1.0");
+}
+
+std::optional<qint64> contentLength(const QByteArray &value)
+{
+    if (value.isEmpty() || value.size() > 18)
+        return std::nullopt;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return value.toLongLong();
+}
+
+struct Headers
+{
+    std::optional<qint64> length;
+    bool repeatedLength = false;
+    bool invalidLength = false;
+    QByteArray transferEncoding;
     bool close = false;
     bool keepAlive = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray &line = lines.at(i);
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed().toLower() != "connection")
-            continue;
-        for (const QByteArray &option : line.mid(colon + 1).split(',')) {
+};
+
+bool readHeader(const QByteArray &line, Headers &headers)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0 || !isToken(line.left(colon)))
+        return false;
+    const QByteArray name = line.left(colon).toLower();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name == "content-length") {
+        headers.repeatedLength = headers.repeatedLength || headers.length.has_value();
+        headers.length = contentLength(value);
+        headers.invalidLength = headers.invalidLength || !headers.length;
+    } else if (name == "transfer-encoding") {
+        headers.transferEncoding += value.toLower();
+    } else if (name == "connection") {
+        for (const QByteArray &option : value.split(',')) {
             const QByteArray token = option.trimmed().toLower();
-            close = close || token == "close";
-            keepAlive = keepAlive || token == "keep-alive";
+            headers.close = headers.close || token == "close";
+            headers.keepAlive = headers.keepAlive || token == "keep-alive";
         }
     }
-    return close || (version == "HTTP/1.0" && !keepAlive);
+    return true;
+}
+
+} // namespace
+
+RequestHead readRequestHead(const QByteArray &bytes, const HeadLimits &limits)
+{
+    RequestHead head;
+    const qsizetype start = headStart(bytes);
+    const qsizetype end = headEnd(bytes, start);
+    if (end < 0) {
+        const bool tooMany = bytes.count('\n') > limits.maxHeaders + 1;
+        if (bytes.size() > limits.maxHeadBytes || tooMany)
+            head.outcome = Outcome::HeadTooLarge;
+        return head;
+    }
+    head.headBytes = end + 1;
+    QList<QByteArray> lines = bytes.mid(start, end - start).split('\n');
+    if (head.headBytes > limits.maxHeadBytes || lines.size() - 2 > limits.maxHeaders) {
+        head.outcome = Outcome::HeadTooLarge;
+        return head;
+    }
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    lines.removeLast(); // the empty line ending the head
+
+    Headers headers;
+    bool wellFormed = validRequestLine(lines.first());
+    for (qsizetype i = 1; wellFormed && i < lines.size(); ++i)
+        wellFormed = readHeader(lines.at(i), headers);
+    const bool ambiguous = headers.repeatedLength || headers.invalidLength
+        || (headers.length && !headers.transferEncoding.isEmpty());
+    if (!wellFormed || ambiguous
+        || (!headers.transferEncoding.isEmpty() && headers.transferEncoding != "chunked")) {
+        head.outcome = Outcome::Malformed;
+        return head;
+    }
+    if (!headers.transferEncoding.isEmpty()) {
+        head.outcome = Outcome::LengthRequired;
+        return head;
+    }
+    head.bodyBytes = headers.length.value_or(0);
+    head.closeAfter = headers.close || (lines.first().endsWith("HTTP/1.0") && !headers.keepAlive);
+    const QByteArray target = lines.first().split(' ').at(1);
+    head.path = QString::fromLatin1(target.left(target.indexOf('?')));
+    head.outcome = Outcome::Complete;
+    return head;
 }

@@ -1,10 +1,31 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
-#include <optional>
+struct HeadLimits
+{
+    qsizetype maxHeadBytes = 16 * 1024;
+    int maxHeaders = 100;
+};
 
-// Reads the start of a request as it arrives on a connection. nullopt while the head (request
-// line and headers) is incomplete; then whether the client wants the connection closed after
-// the answer: HTTP/1.0 without "Connection: keep-alive", or any "Connection: close".
-std::optional<bool> closeRequested(const QByteArray &bytesSoFar);
+// What the bytes at the start of a connection say about the next request. Framing is read
+// strictly: a request whose length two parties could read differently is refused, not guessed.
+struct RequestHead
+{
+    enum class Outcome {
+        Incomplete, // the head has not ended yet and is still within its limits
+        Complete,
+        HeadTooLarge, // head bytes or header count beyond the limits
+        Malformed, // bad request line or header, invalid or repeated length, unknown coding
+        LengthRequired, // chunked body: every client of ours states the length
+    };
+    Outcome outcome = Outcome::Incomplete;
+    qsizetype headBytes = 0; // stray line ends before the request line included
+    qint64 bodyBytes = 0;
+    QString path; // percent-encoded, without the query
+    // HTTP/1.0 without "Connection: keep-alive", or any "Connection: close".
+    bool closeAfter = false;
+};
+
+RequestHead readRequestHead(const QByteArray &bytes, const HeadLimits &limits);

@@ -34,9 +34,22 @@ bool fits(const QStringList &pattern, const QStringList &path, QHash<QString, QS
 } // namespace
 
 void Router::add(QHttpServerRequest::Method method, const QString &pattern, Access access,
-                 Handler handler)
+                 Handler handler, qint64 maxBodyBytes)
 {
-    m_routes.push_back(Route{method, pattern.split(QLatin1Char('/')), access, std::move(handler)});
+    m_routes.push_back(
+        Route{method, pattern.split(QLatin1Char('/')), access, std::move(handler), maxBodyBytes});
+}
+
+qint64 Router::maxBodyBytes(const QString &encodedPath) const
+{
+    const QStringList path = encodedPath.split(QLatin1Char('/'));
+    qint64 largest = 0;
+    for (const Route &route : m_routes) {
+        QHash<QString, QString> parameters;
+        if (fits(route.segments, path, &parameters))
+            largest = qMax(largest, route.maxBodyBytes);
+    }
+    return largest > 0 ? largest : defaultMaxBodyBytes;
 }
 
 RouteMatch Router::match(QHttpServerRequest::Method method, const QString &encodedPath) const

@@ -25,6 +25,7 @@ struct Route
     QStringList segments; // "<name>" segments capture one path segment
     Access access;
     Handler handler;
+    qint64 maxBodyBytes;
 };
 
 struct RouteMatch
@@ -38,9 +39,16 @@ struct RouteMatch
 class Router
 {
 public:
+    // Request bodies are JSON objects of a few fields; a route that takes more says so.
+    static constexpr qint64 defaultMaxBodyBytes = 64 * 1024;
+
     // pattern: "/api/courses/<id>/lessons". Routes are added before the server listens.
     void add(QHttpServerRequest::Method method, const QString &pattern, Access access,
-             Handler handler);
+             Handler handler, qint64 maxBodyBytes = defaultMaxBodyBytes);
+
+    // The largest body any route at that path takes (the default where none is), known from the
+    // head alone, before the body is read.
+    qint64 maxBodyBytes(const QString &encodedPath) const;
 
     // encodedPath: the percent-encoded path without query, so an encoded "/" inside a segment
     // cannot split it.

@@ -26,3 +26,6 @@ struct User
 
 // E-mails are compared and stored trimmed and lower-cased.
 QString normalizeEmail(const QString &email);
+
+// The longest e-mail address mail systems deliver to.
+constexpr qsizetype longestEmail = 254;

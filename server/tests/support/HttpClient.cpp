@@ -28,7 +28,7 @@ QNetworkReply *HttpClient::startLogin(const QString &email, const QString &passw
     const QJsonObject body{{QStringLiteral("login"), email},
                            {QStringLiteral("password"), password},
                            {QStringLiteral("device_info"),
-                            QJsonObject{{QStringLiteral("os"), QStringLiteral("test")}}}};
+                            QJsonObject{{QStringLiteral("platform"), QStringLiteral("test")}}}};
     return start(QByteArrayLiteral("POST"), QStringLiteral("/api/auth/login"),
                  QJsonDocument(body).toJson(QJsonDocument::Compact));
 }

@@ -5,7 +5,7 @@
 #include "accounts/UserStore.h"
 
 TestBackend::TestBackend(ConnectionLimits limits, const std::function<void(Router &)> &extraRoutes)
-    : m_database(std::make_unique<Database>(m_directory.filePath(QStringLiteral("tivola.sqlite"))))
+    : m_database(std::make_unique<Database>(databasePath()))
 {
     BackendSettings settings;
     settings.connections = limits;
@@ -15,6 +15,11 @@ TestBackend::TestBackend(ConnectionLimits limits, const std::function<void(Route
         extraRoutes(m_backend->router());
     if (!m_backend->listen(QHostAddress::LocalHost, 0))
         qFatal("test backend cannot listen: %s", qPrintable(m_backend->errorString()));
+}
+
+QString TestBackend::databasePath() const
+{
+    return m_directory.filePath(QStringLiteral("tivola.sqlite"));
 }
 
 qint64 TestBackend::addUser(const QString &email, Role role, const QString &password,

@@ -18,6 +18,8 @@ public:
 
     quint16 port() const { return m_backend->port(); }
     Database &database() { return *m_database; }
+    // For a second connection to the same file, as an operator command or another process has.
+    QString databasePath() const;
 
     qint64 addUser(const QString &email, Role role, const QString &password,
                    bool superAdmin = false);
