@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,9 +30,12 @@ namespace FirstFrameReport {
 
 void quitAfterFirstFrame(QQuickWindow *window, QElapsedTimer sinceStart)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
-        QObject::disconnect(*connection);
+    // The render thread may swap twice before the first queued call arrives here, and
+    // disconnecting does not take back calls already queued: only the first one reports.
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        if (std::exchange(*reported, true))
+            return;
         std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
         std::fflush(stdout);
         QTimer::singleShot(1000, window, [] {
