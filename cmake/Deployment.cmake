@@ -6,7 +6,7 @@ set(TIVOLA_API_BASE_URL "https://api.tivola.example/api" CACHE STRING "REST back
 set(TIVOLA_CDN_BASE_URL "https://cdn.tivola.example/videos" CACHE STRING "Lesson video CDN base URL")
 set(TIVOLA_SURVEY_TEEN_URL "" CACHE STRING "Feedback survey address for teenagers")
 set(TIVOLA_SURVEY_PARENT_URL "" CACHE STRING "Feedback survey address for parents")
-set(TIVOLA_CONTACT_EMAIL "info@tivola.example" CACHE STRING "Programme contact e-mail address")
+set(TIVOLA_CONTACT_EMAIL "info@demo.tivola.ru" CACHE STRING "Programme contact e-mail address")
 set(TIVOLA_CONSULTATION_PHONE "8-800-000-00-00" CACHE STRING "Consultation phone number")
 set(TIVOLA_BRANCH_ADDRESSES "" CACHE STRING "Branch addresses, separated by ';'")
 set(TIVOLA_PORTAL_URL "" CACHE STRING "Programme portal address")
