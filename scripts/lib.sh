@@ -13,14 +13,16 @@ source_files() {
     done
 }
 
-# Installs the Debian packages listed in deps-debian.txt that are not installed yet.
+# Installs the Debian packages listed in deps-debian.txt (or the list named as $1) that are not
+# installed yet.
 install_deps() {
+    local list="${1:-$repo_root/scripts/deps-debian.txt}"
     local missing=()
     local package
     while read -r package; do
         [[ -z "$package" || "$package" == \#* ]] && continue
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-    done < "$repo_root/scripts/deps-debian.txt"
+    done < "$list"
     ((${#missing[@]} == 0)) && return 0
 
     echo "Устанавливаю пакеты: ${missing[*]}"
