@@ -130,10 +130,6 @@ ApiResponse AuthEndpoints::refuseThrottled(const LoginAttempt &attempt, int seco
 
 std::optional<int> AuthEndpoints::secondsUntilAllowed(const LoginAttempt &attempt) const
 {
-    const std::optional<int> address = m_addresses.secondsUntilAllowed(attempt.clientIp);
-    const std::optional<int> email
-        = m_throttle.secondsUntilAllowed(attempt.email, attempt.clientIp);
-    if (address && email)
-        return qMax(*address, *email);
-    return address ? address : email;
+    return longerWait(m_addresses.secondsUntilAllowed(attempt.clientIp),
+                      m_throttle.secondsUntilAllowed(attempt.email, attempt.clientIp));
 }

@@ -28,6 +28,13 @@ std::optional<int> secondsUntil(const QVariant &storedMoment)
 
 } // namespace
 
+std::optional<int> longerWait(std::optional<int> first, std::optional<int> second)
+{
+    if (first && second)
+        return std::max(*first, *second);
+    return first ? first : second;
+}
+
 LoginThrottle::LoginThrottle(const Database &database)
     : m_database(database)
 {}
@@ -49,9 +56,7 @@ std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email,
         allWait = secondsUntil(
             storedTime(fromStoredTime(all.value(1).toString()).addSecs(longestLockSeconds)));
     }
-    if (ownWait && allWait)
-        return std::max(*ownWait, *allWait);
-    return ownWait ? ownWait : allWait;
+    return longerWait(ownWait, allWait);
 }
 
 void LoginThrottle::recordFailure(const QString &email, const QString &clientIp) const

@@ -6,6 +6,9 @@
 
 class Database;
 
+// The longer of two waits, where nullopt means "no wait": a sign-in waits for every lock on it.
+std::optional<int> longerWait(std::optional<int> first, std::optional<int> second);
+
 // Consecutive failed sign-ins per e-mail and client address, kept in the database so a restart
 // does not reset them. From the fifth failure on, that address is refused for a wait that starts
 // at 30 s and doubles with each further failure, up to 15 minutes; a success clears the counts.
