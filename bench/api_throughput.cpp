@@ -1,6 +1,7 @@
 // Requests per second that tivola-server answers on one keep-alive loopback connection, for
 // an anonymous route and for a route behind the token check, as ratios to the anchor server
 // (bench/anchor_http.cpp) measured in the same run.
+#include "HttpHead.h"
 #include "ServerFixture.h"
 
 #include <QCoreApplication>
@@ -31,13 +32,7 @@ std::optional<int> exchange(QTcpSocket &socket, const QByteArray &request,
             return std::nullopt;
         buffer += socket.readAll();
     }
-    const QByteArray head = buffer.left(headEnd).toLower();
-    const qsizetype lengthAt = head.indexOf("content-length:");
-    const qsizetype length = lengthAt < 0
-        ? 0
-        : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15)
-              .trimmed()
-              .toLongLong();
+    const qsizetype length = contentLength(buffer.left(headEnd).toLower());
     while (buffer.size() < headEnd + 4 + length) {
         if (!socket.waitForReadyRead(5000))
             return std::nullopt;

@@ -8,11 +8,14 @@ set(TIVOLA_SURVEY_TEEN_URL "" CACHE STRING "Feedback survey address for teenager
 set(TIVOLA_SURVEY_PARENT_URL "" CACHE STRING "Feedback survey address for parents")
 set(TIVOLA_CONTACT_EMAIL "info@demo.tivola.ru" CACHE STRING "Programme contact e-mail address")
 set(TIVOLA_CONSULTATION_PHONE "8-800-000-00-00" CACHE STRING "Consultation phone number")
-set(TIVOLA_BRANCH_ADDRESSES "" CACHE STRING "Branch addresses, separated by ';'")
-set(TIVOLA_PORTAL_URL "" CACHE STRING "Programme portal address")
+set(TIVOLA_BRANCH_ADDRESSES "ул. Демонстрационная, 1;пр. Примерный, 15, корп. 2" CACHE STRING
+    "Branch addresses, separated by ';'")
+set(TIVOLA_PORTAL_URL "https://portal.tivola.example" CACHE STRING
+    "Programme portal address (https; anything else is never opened)")
 set(TIVOLA_PORTAL_NAME "«Моя семья»" CACHE STRING
     "Name of the portal for booking a psychologist or a mediator, as shown in the help")
-set(TIVOLA_MEDIATOR_SIGNUP_URL "" CACHE STRING "Mediator sign-up address")
+set(TIVOLA_MEDIATOR_SIGNUP_URL "https://tivola.example/where_to_go/register2mediator" CACHE STRING
+    "Mediator sign-up address (https; anything else is never opened)")
 set(TIVOLA_SUPER_ADMIN_EMAIL "" CACHE STRING "E-mail of the super administrator (empty disables the e-mail rule)")
 set(TIVOLA_FUNDING_TEXT
     "Проект реализуется при поддержке Фонда развития цифровой грамотности в рамках программы «Безопасная сеть»."

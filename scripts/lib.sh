@@ -43,7 +43,7 @@ build() {
     local targets=()
     (($#)) && targets=(--target "$@")
     local build_dir="$repo_root/build"
-    [[ "$preset" == "ci" ]] && build_dir="$repo_root/build-ci"
+    [[ "$preset" != "default" ]] && build_dir="$repo_root/build-$preset"
     if [[ ! -f "$build_dir/build.ninja" ]]; then
         cmake --preset "$preset" -S "$repo_root" >/dev/null
     fi
@@ -72,4 +72,46 @@ start_local_server() {
     echo "Сервер не запустился; подробности в $log" >&2
     kill "$server_pid" 2>/dev/null || true
     exit 1
+}
+
+# Starts a throw-away PostgreSQL cluster for the server's test suites: initdb into a temporary
+# folder, listening on a free loopback port only, its one role guarded by a random password.
+# Exports TIVOLA_TEST_POSTGRES (the address through which the suites create a database for each
+# test) and PGPASSWORD (where libpq, and so tivola-server, finds the password). initdb refuses
+# to run as root: as root, the cluster runs as the unprivileged user nobody.
+# stop_test_postgres stops it and removes the folder; call it from an EXIT trap.
+start_test_postgres() {
+    local bindir
+    bindir="$(find /usr/lib/postgresql -mindepth 2 -maxdepth 2 -name bin -type d | sort -V | tail -n1)"
+    [[ -n "$bindir" ]] || { echo "PostgreSQL не установлен (пакет postgresql)." >&2; return 1; }
+    test_pg_dir="$(mktemp -d /tmp/tivola-pg.XXXXXX)"
+    test_pg_as=()
+    if ((EUID == 0)); then
+        chown nobody:nogroup "$test_pg_dir"
+        test_pg_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    fi
+    test_pg_ctl="$bindir/pg_ctl"
+    local password port
+    password="$(head -c 24 /dev/urandom | base64 | tr -d '+/=')"
+    port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    (
+        cd "$test_pg_dir"
+        printf '%s\n' "$password" | "${test_pg_as[@]}" tee pwfile >/dev/null
+        "${test_pg_as[@]}" "$bindir/initdb" -D data -U tivola_test --pwfile=pwfile -E UTF8 \
+            --locale=C.UTF-8 --auth-host=scram-sha-256 --auth-local=scram-sha-256 >initdb.log
+        rm -f pwfile
+        # Durability is of no use to a cluster thrown away afterwards; speed is.
+        "${test_pg_as[@]}" "$test_pg_ctl" -D data -l server.log -w -s start -o \
+            "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$test_pg_dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200"
+    ) || { echo "Тестовый сервер PostgreSQL не запустился; подробности в $test_pg_dir" >&2; return 1; }
+    export TIVOLA_TEST_POSTGRES="postgresql://tivola_test@127.0.0.1:$port/postgres"
+    export PGPASSWORD="$password"
+}
+
+stop_test_postgres() {
+    [[ -n "${test_pg_dir:-}" && -d "$test_pg_dir" ]] || return 0
+    if [[ -f "$test_pg_dir/data/postmaster.pid" ]]; then
+        (cd "$test_pg_dir" && "${test_pg_as[@]}" "$test_pg_ctl" -D data -m immediate -w -s stop) || true
+    fi
+    rm -rf "$test_pg_dir"
 }

@@ -2,6 +2,7 @@
 
 #include "FakeConnection.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -32,6 +33,13 @@ FakeAnswer FakeAnswer::text(int status, const QByteArray &body, const QByteArray
     FakeAnswer answer{status, {}, body};
     if (!contentType.isEmpty())
         answer.headers.append({"Content-Type", contentType});
+    return answer;
+}
+
+FakeAnswer FakeAnswer::file(const QString &path)
+{
+    FakeAnswer answer{200, {{"Content-Type", "video/mp4"}, {"Accept-Ranges", "bytes"}}, {}};
+    answer.bodyFile = path;
     return answer;
 }
 
@@ -86,6 +94,17 @@ void FakeBackend::onSequence(const QByteArray &method, const QString &target,
         m_scripts.insert({method, target}, Script{answers});
 }
 
+void FakeBackend::serveFile(const QString &target, const QString &path)
+{
+    on("HEAD", target, FakeAnswer::file(path));
+    on("GET", target, FakeAnswer::file(path));
+}
+
+void FakeBackend::setArrivalObserver(std::function<void(const FakeRequest &)> observer)
+{
+    m_arrivalObserver = std::move(observer);
+}
+
 QList<FakeRequest> FakeBackend::requests() const
 {
     return m_requests;
@@ -111,10 +130,27 @@ bool FakeBackend::waitForRequests(int count, int timeoutMs)
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
 }
 
-FakeAnswer FakeBackend::respond(const FakeRequest &request)
+FakeAnswer FakeBackend::respond(FakeRequest request)
 {
+    constexpr qint64 repeatWindowMs = 2000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastCut && now - m_lastCut->atMs < repeatWindowMs
+        && m_lastCut->request.method == request.method
+        && m_lastCut->request.target == request.target
+        && m_lastCut->request.headers == request.headers) {
+        m_lastCut.reset();
+        request.repeatsCutRequest = true;
+        m_requests.append(request);
+        if (m_arrivalObserver)
+            m_arrivalObserver(request);
+        FakeAnswer dropped;
+        dropped.dropWithoutAnswer = true;
+        return dropped;
+    }
     // Recorded on arrival, before any delay, so a test can see a request whose answer is still pending.
     m_requests.append(request);
+    if (m_arrivalObserver)
+        m_arrivalObserver(request);
     const auto script = m_scripts.find({request.method, request.target});
     if (script == m_scripts.end()) {
         const QString message = QStringLiteral("not scripted: %1 %2")
@@ -123,5 +159,10 @@ FakeAnswer FakeBackend::respond(const FakeRequest &request)
     }
     const FakeAnswer answer = script->answers.at(qMin(script->served, script->answers.size() - 1));
     ++script->served;
+    // Only an answer cut after some of its body can be taken for a whole one and sent again.
+    const bool cutAfterSomeBody
+        = answer.sendAtMost > 0 || (answer.cutBody && answer.body.size() > 1);
+    if (cutAfterSomeBody && !answer.stallInsteadOfCut)
+        m_lastCut = CutRequest{request, now};
     return answer;
 }

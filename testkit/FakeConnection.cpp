@@ -1,5 +1,6 @@
 #include "FakeConnection.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -124,6 +125,49 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Streaming keeps at most this much waiting in the socket, and reads the file this much at a time.
+constexpr qint64 socketBacklog = 1024 * 1024;
+constexpr qint64 fileChunk = 256 * 1024;
+
+// What part of a file an answer carries, with its status and range headers.
+struct FileSlice
+{
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+// One range of the form "bytes=N-" or "bytes=N-M"; anything else asks for the whole file.
+FileSlice sliceFor(const QByteArray &range, qint64 size)
+{
+    FileSlice slice;
+    slice.length = size;
+    if (!range.startsWith("bytes=") || range.contains(','))
+        return slice;
+    const QList<QByteArray> bounds = range.mid(6).split('-');
+    bool startOk = false;
+    const qint64 start = bounds.value(0).trimmed().toLongLong(&startOk);
+    if (bounds.size() != 2 || !startOk || start < 0)
+        return slice;
+    if (start >= size) {
+        slice.status = 416;
+        slice.headers.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        slice.length = 0;
+        return slice;
+    }
+    bool endOk = false;
+    const qint64 askedEnd = bounds.at(1).trimmed().toLongLong(&endOk);
+    const qint64 end = endOk ? qMin(askedEnd, size - 1) : size - 1;
+    slice.status = 206;
+    slice.offset = start;
+    slice.length = end - start + 1;
+    slice.headers.append({"Content-Range",
+                          "bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/'
+                              + QByteArray::number(size)});
+    return slice;
+}
+
 FakeAnswer refusal(int status, const char *message)
 {
     return FakeAnswer::json(status,
@@ -143,7 +187,13 @@ FakeConnection::FakeConnection(QTcpSocket *socket, Responder responder, QObject 
         serveNext();
     });
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_file)
+            pumpFile();
+    });
 }
+
+FakeConnection::~FakeConnection() = default;
 
 void FakeConnection::serveNext()
 {
@@ -155,40 +205,95 @@ void FakeConnection::serveNext()
         return;
     case ParseState::Malformed:
         m_answering = true;
-        send(refusal(400, "malformed request"), false, true);
+        send(refusal(400, "malformed request"), {}, true);
         return;
     case ParseState::UnframedBody:
         m_answering = true;
-        send(refusal(501, "request bodies must carry Content-Length"), false, true);
+        send(refusal(501, "request bodies must carry Content-Length"), {}, true);
         return;
     case ParseState::Complete:
         break;
     }
 
     const FakeAnswer answer = m_responder(parsed.request);
-    const bool headOnly = parsed.request.method == "HEAD";
     const bool closeAfter = !parsed.keepAlive;
     m_answering = true;
-    QTimer::singleShot(answer.delayMs, this, [this, answer, headOnly, closeAfter] {
-        send(answer, headOnly, closeAfter);
+    QTimer::singleShot(answer.delayMs, this, [this, answer, request = parsed.request, closeAfter] {
+        send(answer, request, closeAfter);
     });
 }
 
-void FakeConnection::send(const FakeAnswer &answer, bool headOnly, bool closeAfter)
+void FakeConnection::send(const FakeAnswer &answer, const FakeRequest &request, bool closeAfter)
 {
-    QByteArray message = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
-        + reasonPhrase(answer.status) + "\r\n";
-    for (const auto &[name, value] : answer.headers)
-        message += name + ": " + value + "\r\n";
-    message += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-    if (closeAfter)
-        message += "Connection: close\r\n";
-    message += "\r\n";
-    if (!headOnly)
-        message += answer.cutBody ? answer.body.left(answer.body.size() / 2) : answer.body;
-    m_socket->write(message);
+    if (answer.dropWithoutAnswer) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    const bool headOnly = request.method == "HEAD";
+    int status = answer.status;
+    QList<QPair<QByteArray, QByteArray>> headers = answer.headers;
+    qint64 length = answer.body.size();
+    if (!answer.bodyFile.isEmpty()) {
+        m_file = std::make_unique<QFile>(answer.bodyFile);
+        if (!m_file->open(QIODevice::ReadOnly))
+            qFatal("FakeBackend cannot read %s", qPrintable(answer.bodyFile));
+        const QByteArray range
+            = answer.ignoreRange || headOnly ? QByteArray() : request.header("range");
+        const FileSlice slice = sliceFor(range, m_file->size());
+        status = slice.status;
+        headers += slice.headers;
+        length = slice.length;
+        m_file->seek(slice.offset);
+    }
 
-    if (closeAfter || answer.cutBody) {
+    QByteArray head
+        = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto &[name, value] : std::as_const(headers))
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (closeAfter)
+        head += "Connection: close\r\n";
+    m_socket->write(head + "\r\n");
+
+    qint64 toSend = answer.cutBody ? length / 2 : length;
+    if (answer.sendAtMost >= 0)
+        toSend = qMin(toSend, answer.sendAtMost);
+    if (headOnly)
+        toSend = 0;
+    m_ending
+        = {!headOnly && (answer.cutBody || toSend < length), answer.stallInsteadOfCut, closeAfter};
+    if (m_file) {
+        m_fileBytesLeft = toSend;
+        pumpFile();
+        return;
+    }
+    m_socket->write(answer.body.left(toSend));
+    finishAnswer();
+}
+
+void FakeConnection::pumpFile()
+{
+    while (m_fileBytesLeft > 0 && m_socket->bytesToWrite() < socketBacklog) {
+        const QByteArray chunk = m_file->read(qMin(fileChunk, m_fileBytesLeft));
+        if (chunk.isEmpty()) {
+            m_ending.cutShort = true; // the file shrank under us: the answer cannot be whole
+            break;
+        }
+        m_socket->write(chunk);
+        m_fileBytesLeft -= chunk.size();
+    }
+    if (m_fileBytesLeft > 0 && !m_ending.cutShort)
+        return; // bytesWritten calls again
+    m_file.reset();
+    m_fileBytesLeft = 0;
+    finishAnswer();
+}
+
+void FakeConnection::finishAnswer()
+{
+    if (m_ending.cutShort && m_ending.stall)
+        return; // silent until the client gives up; no further request is answered
+    if (m_ending.cutShort || m_ending.closeAfter) {
         m_socket->disconnectFromHost();
         return;
     }

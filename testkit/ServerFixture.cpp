@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QtDebug>
 
@@ -153,4 +154,17 @@ bool ServerFixture::addUser(const QString &email, const QString &role, const QSt
         qWarning("ServerFixture: adding user %s failed (%d): %s", qPrintable(email), exitCode,
                  err.constData());
     return exitCode == 0;
+}
+
+QString ServerFixture::demoPassword(const QString &email) const
+{
+    QFile passwords(dataDir() + QStringLiteral("/demo-passwords.txt"));
+    if (!passwords.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : passwords.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2 && QString::fromUtf8(fields.at(0)) == email)
+            return QString::fromUtf8(fields.at(1));
+    }
+    return {};
 }

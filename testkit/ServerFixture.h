@@ -33,9 +33,13 @@ public:
     bool addUser(const QString &email, const QString &role, const QString &displayName,
                  const QString &password, bool superAdmin = false) const;
 
-private:
+    // The generated password of a demo account of the seed (--seed); empty when there is none.
+    QString demoPassword(const QString &email) const;
+
+    // What the server serves as its CDN, at /<audience>/<file>.
     QString mediaDir() const;
 
+private:
     QStringList m_extraArgs;
     QTemporaryDir m_dir;
     QProcess m_process;

@@ -6,11 +6,27 @@ list(APPEND tivola_resources
     assets/images/lumo.png
     assets/images/vela.png
     assets/partners/partner_1.png
+    assets/partners/partner_1@2x.png
+    assets/partners/partner_1@3x.png
     assets/partners/partner_1_dark.png
+    assets/partners/partner_1_dark@2x.png
+    assets/partners/partner_1_dark@3x.png
     assets/partners/partner_2.png
+    assets/partners/partner_2@2x.png
+    assets/partners/partner_2@3x.png
     assets/partners/partner_2_dark.png
+    assets/partners/partner_2_dark@2x.png
+    assets/partners/partner_2_dark@3x.png
     assets/partners/partner_3.png
+    assets/partners/partner_3@2x.png
+    assets/partners/partner_3@3x.png
     assets/partners/partner_3_dark.png
+    assets/partners/partner_3_dark@2x.png
+    assets/partners/partner_3_dark@3x.png
     assets/partners/partner_4.png
+    assets/partners/partner_4@2x.png
+    assets/partners/partner_4@3x.png
     assets/partners/partner_4_dark.png
+    assets/partners/partner_4_dark@2x.png
+    assets/partners/partner_4_dark@3x.png
 )

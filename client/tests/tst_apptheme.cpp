@@ -268,6 +268,8 @@ private Q_SLOTS:
         TestInstallation installation;
         auto &provider = *ThemeProvider::instance();
         provider.init();
+        // Prepared before the active theme changed, a theme is left unused.
+        Theme::prepare(QStringLiteral("theme_ocean"));
         const Theme &theme = *Theme::instance();
         QCOMPARE(theme.property("primary").value<QColor>(), QColor(coral));
 

@@ -58,7 +58,6 @@ private Q_SLOTS:
     void cleanup()
     {
         TestWarnings::failOnAny();
-        OfflineProgressQueue::setFlushHandler({});
         m_installation.reset();
     }
 
@@ -71,9 +70,11 @@ private Q_SLOTS:
 
         AppConnectivityGateModel gate;
         QList<bool> offlineWhileFlushing;
-        OfflineProgressQueue::setFlushHandler([&]() -> QCoro::Task<> {
-            offlineWhileFlushing.append(gate.offline());
-            co_return;
+        awaitTask(OfflineProgressQueue::enqueue(3, QJsonObject{{"position_sec", 12}}));
+        m_backend->on("POST", "/api/lessons/3/video-progress", FakeAnswer::json(200, {}));
+        m_backend->setArrivalObserver([&](const FakeRequest &request) {
+            if (request.target == QStringLiteral("/api/lessons/3/video-progress"))
+                offlineWhileFlushing.append(gate.offline());
         });
         gate.setPeriodMs(100);
         gate.setRouteId(Navigator::instance()->clearAndShow(QStringLiteral("MainShell")));
@@ -99,11 +100,7 @@ private Q_SLOTS:
     void retryWithoutNetworkStopsChecking()
     {
         probeAt(TestInstallation::closedPort());
-        bool flushed = false;
-        OfflineProgressQueue::setFlushHandler([&]() -> QCoro::Task<> {
-            flushed = true;
-            co_return;
-        });
+        awaitTask(OfflineProgressQueue::enqueue(3, QJsonObject{{"position_sec", 12}}));
         auto *navigator = Navigator::instance();
         OfflineModeScreenModel screen;
         screen.setRouteId(navigator->clearAndShow(QStringLiteral("OfflineModeScreen"),
@@ -117,7 +114,8 @@ private Q_SLOTS:
 
         QCOMPARE(busy.count(), 2);
         QCOMPARE(navigator->currentRoute(), QStringLiteral("OfflineModeScreen"));
-        QVERIFY(!flushed);
+        QCOMPARE(OfflineProgressQueue::pendingCount(), 1);
+        QVERIFY(m_backend->requests().isEmpty());
     }
 
     void retryWithNetworkRestartsAtTheSplash_data()
@@ -154,10 +152,12 @@ private Q_SLOTS:
         probeAt(m_backend->port());
         m_backend->on("GET", "/api/app-status", FakeAnswer::json(200, QJsonObject{}));
 
+        awaitTask(OfflineProgressQueue::enqueue(3, QJsonObject{{"position_sec", 12}}));
+        m_backend->on("POST", "/api/lessons/3/video-progress", FakeAnswer::json(200, {}));
         QStringList routeWhileFlushing;
-        OfflineProgressQueue::setFlushHandler([&]() -> QCoro::Task<> {
-            routeWhileFlushing.append(navigator->currentRoute());
-            co_return;
+        m_backend->setArrivalObserver([&](const FakeRequest &request) {
+            if (request.target == QStringLiteral("/api/lessons/3/video-progress"))
+                routeWhileFlushing.append(navigator->currentRoute());
         });
         awaitTask(screen.runRetry());
 

@@ -281,15 +281,16 @@ private Q_SLOTS:
         for (QQuickItem *destination : visibleDestinations(window))
             shown.append(destination->property("labelText").toString());
         QCOMPARE(shown, labels);
-        // The first tab's screen, and only it, is on show, in words, not by its route's name.
+        // The first tab's screen, the course, is on show itself; no tab still to come shows
+        // through it, and no route's name is shown.
         QStringList pages;
         for (QQuickItem *page : QuickItems::visibleItems(window->contentItem(), [](QQuickItem *i) {
                  return !i->property("screenName").toString().isEmpty();
              }))
             pages.append(page->property("screenName").toString());
-        QCOMPARE(pages, QStringList{QStringLiteral("CoursesScreen")});
+        QVERIFY(pages.isEmpty());
         const QStringList texts = QuickItems::visibleTexts(window->contentItem());
-        QVERIFY(texts.contains(QStringLiteral("Раздел скоро появится")));
+        QVERIFY(!texts.contains(QStringLiteral("Раздел скоро появится")));
         QVERIFY(!texts.contains(QStringLiteral("CoursesScreen")));
     }
 

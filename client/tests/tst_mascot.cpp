@@ -181,7 +181,7 @@ private Q_SLOTS:
     void celebrationDialogInTheWindow()
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"), false);
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("MoodDiaryScreen"), false);
         QVERIFY(window);
 
         bool closed = false;
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void escapeClosesTheDialogBeforeTheScreen()
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("CoursesScreen"));
+        QQuickWindow *window = RootWindow::open(engine, QStringLiteral("MoodDiaryScreen"));
         QVERIFY(window);
         auto *navigator = Navigator::instance();
         navigator->push(QStringLiteral("ProfileScreen"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!childNamed(window, QStringLiteral("CelebrationConfirm")));
         QTest::keyClick(window, Qt::Key_Escape);
-        QCOMPARE(navigator->currentRoute(), QStringLiteral("CoursesScreen"));
+        QCOMPARE(navigator->currentRoute(), QStringLiteral("MoodDiaryScreen"));
     }
 
     void bubbleInEachMood_data()

@@ -1,4 +1,5 @@
 #include "BackendFixture.h"
+#include "app/DeferredStart.h"
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
 #include "screens/PartnerSplashScreenModel.h"
@@ -12,6 +13,7 @@
 #include "storage/CredentialStore.h"
 #include "utils/AwaitTask.h"
 
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -88,7 +90,11 @@ private Q_SLOTS:
         m_backend = &m_installation->backend();
     }
 
-    void cleanup() { m_installation.reset(); }
+    void cleanup()
+    {
+        DeferredStart::instance()->reset();
+        m_installation.reset();
+    }
 
     void routes_data()
     {
@@ -187,14 +193,16 @@ private Q_SLOTS:
         world.storedUser = teen;
         world.me = userAnswer(teen);
         prepare(world);
+        awaitTask(OfflineProgressQueue::enqueue(4, QJsonObject{{"position_sec", 30}}));
         QStringList routesAtFlush;
-        OfflineProgressQueue::setFlushHandler([&routesAtFlush]() -> QCoro::Task<> {
-            routesAtFlush.append(Navigator::instance()->currentRoute());
-            co_return;
+        m_backend->setArrivalObserver([&routesAtFlush](const FakeRequest &request) {
+            if (request.target == QStringLiteral("/api/lessons/4/video-progress"))
+                routesAtFlush.append(Navigator::instance()->currentRoute());
         });
+        m_backend->on("POST", "/api/lessons/4/video-progress", FakeAnswer::json(200, {}));
         runSplash();
-        OfflineProgressQueue::setFlushHandler({});
         QCOMPARE(routesAtFlush, QStringList{QStringLiteral("PartnerSplashScreen")});
+        QCOMPARE(OfflineProgressQueue::pendingCount(), 0);
         QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
     }
 
@@ -232,6 +240,26 @@ private Q_SLOTS:
         QTest::qWait(500);
         QCOMPARE(navigator->currentRoute(), QStringLiteral("AboutProjectScreen"));
         QVERIFY(m_backend->requests().isEmpty());
+    }
+
+    // The program reads the stored session only after its first frame, and a credential store
+    // may be slow: the splash asks the server nothing before that read has ended.
+    void waitsForTheSessionReadAfterTheFirstFrame()
+    {
+        World world;
+        world.storedUser = teen;
+        world.me = userAnswer(teen);
+        prepare(world);
+        ApiService::reset(); // nothing read yet, as at the first frame
+        qsizetype requestsBeforeTheRead = -1;
+        DeferredStart::instance()->defer([this, &requestsBeforeTheRead]() -> QCoro::Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(200));
+            co_await ApiService::init();
+            requestsBeforeTheRead = m_backend->requests().size();
+        });
+        runSplash();
+        QCOMPARE(requestsBeforeTheRead, 0);
+        QCOMPARE(Navigator::instance()->currentRoute(), QStringLiteral("MascotOnboardingScreen"));
     }
 };
 

@@ -26,15 +26,14 @@ private Q_SLOTS:
         settings.set(QStringLiteral("maintenance"), true);
         settings.set(QStringLiteral("min_build"), 3);
         settings.set(QStringLiteral("changelog"), QJsonArray{QStringLiteral("Исправлены ошибки.")});
-        const HttpResult stored = client.get(QStringLiteral("/api/app-status"));
-        QCOMPARE(stored.status, 200);
-        QCOMPARE(
-            stored.json(),
-            (QJsonObject{
-                {QStringLiteral("maintenance"), true},
-                {QStringLiteral("min_build"), 3},
-                {QStringLiteral("changelog"), QJsonArray{QStringLiteral("Исправлены ошибки.")}},
-            }));
+        // The answer is kept for a moment, so a change reaches clients within seconds.
+        const QJsonObject expected{
+            {QStringLiteral("maintenance"), true},
+            {QStringLiteral("min_build"), 3},
+            {QStringLiteral("changelog"), QJsonArray{QStringLiteral("Исправлены ошибки.")}},
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(client.get(QStringLiteral("/api/app-status")).json(), expected,
+                                  5000);
     }
 
     void seedNeverOverwritesAStoredValue()

@@ -5,15 +5,16 @@
 #include "TestBackend.h"
 
 #include "accounts/LoginThrottle.h"
+#include "accounts/PasswordWork.h"
 #include "accounts/SessionStore.h"
 #include "accounts/UserStore.h"
 #include "db/StoredTime.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -82,12 +83,50 @@ private Q_SLOTS:
         QVERIFY(!stored.value(0).toByteArray().contains(token.toLatin1()));
     }
 
+    // The signed-in user's record is written as text: any stored name must come back intact as
+    // valid JSON, and the same record as every other answer carries.
+    void meAnswersAnyStoredNameIntact_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quotes and backslashes") << QStringLiteral(R"(Анна "Ёжик" O'Neil \ \n)");
+        QTest::newRow("control characters") << QStringLiteral("a\x01b\tc\nd\re\x1f\x7f\bf\fg");
+        QTest::newRow("cyrillic and beyond the basic plane") << QStringLiteral("Ёлка 🎄 Ωmega ñ");
+        QTest::newRow("looks like JSON") << QStringLiteral(R"(x","role":"admin","id":"1)");
+        QTest::newRow("empty") << QStringLiteral("");
+    }
+
+    void meAnswersAnyStoredNameIntact()
+    {
+        QFETCH(QString, name);
+        m_backend->database().run(
+            QStringLiteral("UPDATE users SET display_name = ?, certificate_name = ?, "
+                           "is_super_admin = 1, forum_readonly = 1, is_banned_community = 1, "
+                           "community_banned_until = ? WHERE id = ?"),
+            {name, name, storedTime(QDateTime::currentDateTimeUtc().addDays(1)), m_userId});
+        const HttpResult me = m_client->get(QStringLiteral("/api/auth/me"),
+                                            HttpClient::bearer(m_backend->openSession(m_userId)));
+        QCOMPARE(me.status, 200);
+
+        QJsonParseError error;
+        const QJsonObject answer = QJsonDocument::fromJson(me.body, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject user = answer.value(QStringLiteral("user")).toObject();
+        QCOMPARE(user.value(QStringLiteral("display_name")).toString(), name);
+        QCOMPARE(user.value(QStringLiteral("certificate_name")).toString(), name);
+        QCOMPARE(user.value(QStringLiteral("role")).toString(), QStringLiteral("teen"));
+        QCOMPARE(answer,
+                 QJsonObject({{QStringLiteral("user"),
+                               UserStore(m_backend->database()).findById(m_userId)->toJson()}}));
+    }
+
     void signedInRequestsLeaveNoReadOpenForOthers()
     {
         const QString token
             = m_client->login(teenEmail, teenPassword).json().value("token").toString();
         const QByteArray authorization = HttpClient::bearer(token);
-        const Database outside(m_backend->databasePath());
+        if (TestDatabase::isPostgres())
+            QSKIP("read snapshots that block writers and checkpoints are SQLite's");
+        const Database outside(m_backend->databaseAddress());
         for (int round = 0; round < 3; ++round) {
             QCOMPARE(m_client->get(QStringLiteral("/api/auth/me"), authorization).status, 200);
             // What an operator command does while the server runs.
@@ -245,28 +284,50 @@ private Q_SLOTS:
 
     void hashesAtOnceAreBounded()
     {
-        const int mostAtOnce = 2 * qMax(1, QThread::idealThreadCount());
+        // Work held open on a semaphore, so the slots stay taken for as long as the test says.
+        const PasswordWork work;
+        QSemaphore release;
+        QList<QFuture<int>> running;
+        for (int i = 0; i < PasswordWork::mostAtOnce(); ++i) {
+            auto started = work.tryRun([&release] {
+                release.acquire();
+                return 1;
+            });
+            QVERIFY(started);
+            running.append(*started);
+        }
+        QVERIFY(!work.hasRoom());
+        QVERIFY(!work.tryRun([] { return 1; }));
+
+        release.release();
+        QTRY_VERIFY(work.hasRoom());
+        release.release(PasswordWork::mostAtOnce() - 1);
+        for (QFuture<int> &future : running)
+            QCOMPARE(future.result(), 1);
+    }
+
+    void signInsBeyondTheSlotsAreToldToWait()
+    {
+        // Whether a hash frees its slot before the last request arrives depends on the machine,
+        // so only the shape of each answer is certain.
         std::vector<std::unique_ptr<RawHttpConnection>> connections;
-        for (int i = 0; i < 2 * mostAtOnce + 4; ++i) {
+        for (int i = 0; i < 2 * PasswordWork::mostAtOnce() + 4; ++i)
+            connections.push_back(std::make_unique<RawHttpConnection>(m_backend->port()));
+        for (size_t i = 0; i < connections.size(); ++i) {
             const QByteArray body
                 = QStringLiteral(R"({"login":"n%1@tivola.example","password":"x"})")
                       .arg(i)
                       .toUtf8();
-            connections.push_back(std::make_unique<RawHttpConnection>(m_backend->port()));
-            connections.back()->send("POST /api/auth/login HTTP/1.1\r\nContent-Length: "
-                                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            connections.at(i)->send("POST /api/auth/login HTTP/1.1\r\nContent-Length: "
+                                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         }
-        int hashed = 0;
         for (const auto &connection : connections) {
             const HttpResult answer = connection->readResponse();
-            if (answer.status == 401) {
-                ++hashed;
-            } else {
+            if (answer.status != 401) {
                 QCOMPARE(answer.status, 429);
                 QCOMPARE(answer.header("retry-after"), QByteArray("1"));
             }
         }
-        QVERIFY2(hashed <= mostAtOnce, qPrintable(QString::number(hashed)));
     }
 
     void throttleHoldsForAttemptsSentSideBySide()
@@ -300,6 +361,27 @@ private Q_SLOTS:
         const std::optional<int> wait = throttle.secondsUntilAllowed(teenEmail, owner);
         QVERIFY(wait);
         QVERIFY(*wait > 14 * 60 && *wait <= 15 * 60);
+    }
+
+    void failureAfterAnotherInstanceLockedIsRefusedUncounted()
+    {
+        const LoginThrottle here(m_backend->database());
+        const Database elsewhere(m_backend->databaseAddress()); // another instance's connection
+        const LoginThrottle there(elsewhere);
+        const QString address = QStringLiteral("192.0.2.1");
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!here.recordFailure(teenEmail, address));
+        // Both instances let an attempt in; the one failing first locks the address.
+        QVERIFY(!here.secondsUntilAllowed(teenEmail, address));
+        QVERIFY(!there.secondsUntilAllowed(teenEmail, address));
+        QVERIFY(!there.recordFailure(teenEmail, address));
+        const std::optional<int> wait = here.recordFailure(teenEmail, address);
+        QVERIFY(wait && *wait > 0 && *wait <= 30);
+        QSqlQuery count = m_backend->database().run(
+            QStringLiteral("SELECT consecutive_failures FROM login_throttle WHERE email = ?"),
+            {teenEmail});
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), 5);
     }
 
     void lockGrowsWithEachFurtherFailure_data()

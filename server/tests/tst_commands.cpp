@@ -2,6 +2,7 @@
 
 #include "HttpClient.h"
 #include "ServerProcess.h"
+#include "TestDatabase.h"
 
 #include "accounts/PasswordHasher.h"
 #include "accounts/SessionStore.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 class CommandsTest : public QObject
@@ -19,7 +19,12 @@ class CommandsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QVERIFY(m_directory.emplace().isValid()); }
+    void init()
+    {
+        m_database.emplace();
+        // Where the server writes the demo passwords when its database is not a file.
+        qputenv("STATE_DIRECTORY", m_database->folder().toLocal8Bit());
+    }
 
     void userAddCreatesAccount()
     {
@@ -153,7 +158,7 @@ private Q_SLOTS:
         const QStringList arguments{QStringLiteral("--db"),   databasePath(),
                                     QStringLiteral("--port"), QStringLiteral("0"),
                                     QStringLiteral("--seed"), QStringLiteral(TIVOLA_SEED_DIR)};
-        const QString passwordFile = m_directory->filePath(QStringLiteral("demo-passwords.txt"));
+        const QString passwordFile = m_database->filePath(QStringLiteral("demo-passwords.txt"));
         QHash<QString, QString> passwords;
         {
             ServerProcess server(arguments);
@@ -230,6 +235,18 @@ private Q_SLOTS:
         QTest::newRow("missing seed folder")
             << QStringList{QStringLiteral("--seed"), QStringLiteral("/nonexistent/seed")}
             << QStringLiteral("Папка с начальными данными не найдена");
+        QTest::newRow("password in the database address")
+            << QStringList{QStringLiteral("--db"),
+                           QStringLiteral("postgresql://tivola:secret@127.0.0.1/tivola")}
+            << QStringLiteral("Пароль в адресе базы данных не допускается");
+        QTest::newRow("unknown kind of database address")
+            << QStringList{QStringLiteral("--db"), QStringLiteral("mysql://127.0.0.1/tivola")}
+            << QStringLiteral("Неизвестный вид адреса базы данных «mysql»");
+        QTest::newRow("no PostgreSQL server there")
+            << QStringList{QStringLiteral("--db"),
+                           QStringLiteral("postgresql://tivola@127.0.0.1:1/tivola")}
+            << QStringLiteral(
+                   "Не удалось открыть базу данных postgresql://tivola@127.0.0.1:1/tivola");
     }
 
     void startupErrorsAreRussian()
@@ -242,11 +259,12 @@ private Q_SLOTS:
                                + options);
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains(complaint), qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(QStringLiteral("secret")));
         QVERIFY(!run.output.contains(QStringLiteral("Listening")));
     }
 
 private:
-    QString databasePath() const { return m_directory->filePath(QStringLiteral("tivola.sqlite")); }
+    QString databasePath() const { return m_database->address(); }
 
     int userCount() const
     {
@@ -255,7 +273,7 @@ private:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    std::optional<QTemporaryDir> m_directory;
+    std::optional<TestDatabase> m_database;
 };
 
 QTEST_GUILESS_MAIN(CommandsTest)

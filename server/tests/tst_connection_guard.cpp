@@ -1,5 +1,5 @@
-// Closing connections the way clients ask, dropping idle ones, and the connection cap — the
-// parts Qt HttpServer 6.4 leaves to us — seen from a raw socket.
+// The server's HTTP framing seen from a raw socket: limits, strict lengths, answers in order,
+// closing connections the way clients ask, dropping idle ones, and the connection cap.
 
 #include "RawHttpConnection.h"
 #include "TestBackend.h"
@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -225,10 +226,10 @@ private Q_SLOTS:
         const auto answerOk
             = [](const ApiRequest &) -> HandlerResult { return ApiResponse::json({}); };
         TestBackend backend(noIdleClosing, [&](Router &router) {
-            router.add(QHttpServerRequest::Method::Post, QStringLiteral("/api/test/<id>/large"),
-                       Access::Anonymous, answerOk, 4 * Router::defaultMaxBodyBytes);
-            router.add(QHttpServerRequest::Method::Post, QStringLiteral("/api/test/small"),
-                       Access::Anonymous, answerOk);
+            router.add(HttpMethod::Post, QStringLiteral("/api/test/<id>/large"), Access::Anonymous,
+                       answerOk, 4 * Router::defaultMaxBodyBytes);
+            router.add(HttpMethod::Post, QStringLiteral("/api/test/small"), Access::Anonymous,
+                       answerOk);
         });
         const QByteArray body
             = "{\"text\":\"" + QByteArray(2 * Router::defaultMaxBodyBytes, 'a') + "\"}";
@@ -263,26 +264,50 @@ private Q_SLOTS:
         QVERIFY(connection.waitForClose());
     }
 
+    // One client pipelines 40 MB of requests and never reads the answers, 1,000 others trickle
+    // request heads a byte at a time. Once their deadline has closed the tricklers, fresh clients
+    // are answered at once.
     void freshClientServedWhileOthersPipelineAndTrickle()
     {
         raiseOpenFileLimit();
-        TestBackend backend(noIdleClosing);
+        ConnectionLimits limits = noIdleClosing;
+        limits.requestTimeout = 1s;
+        TestBackend backend(limits);
         RawHttpConnection flooding(backend.port());
-        flooding.send(status11.repeated(40000)); // about 2 MB, answers never read
+        flooding.send(status11.repeated(40 * 1024 * 1024 / status11.size()));
         std::vector<std::unique_ptr<RawHttpConnection>> trickling;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             trickling.push_back(std::make_unique<RawHttpConnection>(backend.port()));
             trickling.back()->send("GET /api/app-status HTTP/1.1\r\nX-Slow: ");
         }
-        for (const auto &connection : trickling)
-            connection->send("a");
+        const auto trickle = [&trickling] {
+            for (const auto &connection : trickling) {
+                if (connection->isConnected())
+                    connection->send("a");
+            }
+        };
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        while (sinceStart.elapsed() < 1500) {
+            trickle();
+            QTest::qWait(100);
+        }
 
-        QElapsedTimer clock;
-        clock.start();
-        RawHttpConnection fresh(backend.port());
-        fresh.send(status11);
-        QCOMPARE(fresh.readResponse().status, 200);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QList<qint64> waits;
+        for (int i = 0; i < 21; ++i) {
+            trickle();
+            QElapsedTimer clock;
+            clock.start();
+            RawHttpConnection fresh(backend.port());
+            fresh.send(status11);
+            QCOMPARE(fresh.readResponse().status, 200);
+            waits.append(clock.elapsed());
+        }
+        std::sort(waits.begin(), waits.end());
+        qInfo("fresh client answered in %lld ms (median), %lld ms at most", waits.at(10),
+              waits.last());
+        QVERIFY2(waits.at(10) < 1000, qPrintable(QString::number(waits.at(10))));
+        QVERIFY(flooding.isConnected()); // served in turn, not dropped
     }
 
     void clientGoneBeforeItsAnswerFreesItsPlace()

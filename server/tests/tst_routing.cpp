@@ -4,13 +4,13 @@
 #include "HttpClient.h"
 #include "TestBackend.h"
 
+#include "http/ClientAddress.h"
+
 #include <QRegularExpression>
 #include <QTest>
 #include <QtConcurrent>
 
 #include <stdexcept>
-
-using Method = QHttpServerRequest::Method;
 
 class RoutingTest : public QObject
 {
@@ -26,21 +26,23 @@ private Q_SLOTS:
                     {{QStringLiteral("body"), request.body},
                      {QStringLiteral("id"), request.pathParameters.value(QStringLiteral("id"))}});
             };
-            router.add(Method::Get, QStringLiteral("/api/test/teen"), Access::Teen, reached);
-            router.add(Method::Get, QStringLiteral("/api/test/parent"), Access::Parent, reached);
-            router.add(Method::Get, QStringLiteral("/api/test/staff"), Access::Staff, reached);
-            router.add(Method::Get, QStringLiteral("/api/test/super"), Access::SuperAdmin, reached);
-            router.add(Method::Get, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/teen"), Access::Teen, reached);
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/parent"), Access::Parent,
                        reached);
-            router.add(Method::Put, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/staff"), Access::Staff, reached);
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/super"), Access::SuperAdmin,
                        reached);
-            router.add(Method::Delete, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
                        reached);
-            router.add(Method::Get, QStringLiteral("/api/test/throws"), Access::Anonymous,
+            router.add(HttpMethod::Put, QStringLiteral("/api/test/items/<id>"), Access::Anonymous,
+                       reached);
+            router.add(HttpMethod::Delete, QStringLiteral("/api/test/items/<id>"),
+                       Access::Anonymous, reached);
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/throws"), Access::Anonymous,
                        [](const ApiRequest &) -> HandlerResult {
                            throw std::runtime_error("secret detail");
                        });
-            router.add(Method::Get, QStringLiteral("/api/test/throws-later"), Access::Anonymous,
+            router.add(HttpMethod::Get, QStringLiteral("/api/test/throws-later"), Access::Anonymous,
                        [](const ApiRequest &) -> HandlerResult {
                            return QtConcurrent::run(
                                []() -> ApiResponse { throw std::runtime_error("secret detail"); });
@@ -217,6 +219,41 @@ private Q_SLOTS:
         QCOMPARE(result.status, 500);
         QCOMPARE(result.message(), QStringLiteral("Внутренняя ошибка сервера"));
         QVERIFY(!result.body.contains("secret"));
+    }
+
+    void clientAddressFromTrustedProxyOnly_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("realIp");
+        QTest::addColumn<QString>("expected");
+
+        const QString proxy = QStringLiteral("127.0.0.1");
+        const QString client = QStringLiteral("203.0.113.7");
+        QTest::newRow("direct client") << client << QString() << client;
+        QTest::newRow("direct client naming another")
+            << client << QStringLiteral("10.0.0.1") << client;
+        QTest::newRow("proxy naming its client") << proxy << client << client;
+        QTest::newRow("proxy over IPv4-mapped IPv6")
+            << QStringLiteral("::ffff:127.0.0.1") << client << client;
+        QTest::newRow("proxy naming an IPv6 client")
+            << proxy << QStringLiteral("2001:db8::1") << QStringLiteral("2001:db8::1");
+        QTest::newRow("proxy without the header") << proxy << QString() << proxy;
+        QTest::newRow("proxy with garbage") << proxy << QStringLiteral("a, b") << proxy;
+    }
+
+    void clientAddressFromTrustedProxyOnly()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QString, realIp);
+        QFETCH(QString, expected);
+        HttpRequest request;
+        request.clientAddress = QHostAddress(peer);
+        if (!realIp.isEmpty())
+            request.headers.append({"x-real-ip", realIp.toLatin1()});
+        const QHostAddress found
+            = clientAddressOf(request, {QHostAddress(QStringLiteral("127.0.0.1"))});
+        QVERIFY2(found.isEqual(QHostAddress(expected), QHostAddress::TolerantConversion),
+                 qPrintable(found.toString()));
     }
 
 private:

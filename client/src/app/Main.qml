@@ -1,14 +1,21 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tivola
 
-// The program's root: one window whose route stack mirrors Navigator.
-ApplicationWindow {
+// The program's root: one window whose route stack mirrors Navigator. Qt Quick Controls cost
+// more to load than the whole first frame, so the window draws the splash with plain Qt Quick
+// items and creates the shell (AppShell.qml, the route stack and everything built on Controls)
+// only once that frame is on screen; the splash then moves into the shell's stack unchanged.
+Window {
     id: window
 
     // The first route: the splash, or another screen when one is asked for on the command line.
     required property string initialRoute
+    property var initialRouteProperties: ({})
+
+    // The splash is the one screen drawn without Controls: the first route, when it is the
+    // splash, is drawn here, and the shell takes it over.
+    property bool awaitingSplash: false
+    property Item firstScreen: null
 
     width: 1280
     height: 800
@@ -18,47 +25,69 @@ ApplicationWindow {
     title: "Тивола"
     color: Theme.pageBackground
 
-    // Set once here, the palette reaches every control and popup, so none keeps the style's own.
-    Material.theme: Theme.isDark ? Material.Dark : Material.Light
-    Material.primary: Theme.primary
-    Material.accent: Theme.primary
-    Material.background: Theme.pageBackground
-    Material.foreground: Theme.text.body
-
     Behavior on color { ColorAnimation { duration: 200 } }
 
-    StackView {
-        id: routes
-        objectName: "routes"
-        anchors.fill: parent
+    // The shell, made at once instead of after the first frame when a request comes first.
+    function shellNow() {
+        shell.asynchronous = false
+        shell.active = true
+        return shell.item
+    }
+
+    // The splash moves into the shell's stack as it is.
+    function handOver(shellItem) {
+        if (window.firstScreen)
+            shellItem.adopt(window.firstScreen)
+        window.firstScreen = null
+    }
+
+    Loader {
+        id: shell
+        // The window's own size, known before the content item is laid out, so a shell made at
+        // once lays its first screen out for the window it is in.
+        width: window.width
+        height: window.height
+        active: false
+        asynchronous: true
+        // By address, never by type: naming the type would load Controls with this file.
+        source: Qt.resolvedUrl("AppShell.qml")
+
+        onLoaded: window.handOver(item)
+    }
+
+    // The shell comes after whatever else waited for the first frame, such as the start-up
+    // report, which would otherwise wait for the shell.
+    Timer {
+        id: shellStart
+        interval: 0
+        onTriggered: shell.active = true
+    }
+
+    Connections {
+        target: window
+        enabled: !shell.active
+        function onFrameSwapped() { shellStart.start() }
     }
 
     Connections {
         target: Navigator
 
-        function onPushed(routeId, url, properties) { routes.push(url, properties) }
-        function onReplaced(routeId, url, properties) { routes.replace(url, properties) }
-        function onCleared(routeId, url, properties) { routes.replace(null, url, properties) }
-        function onPopped() { routes.pop() }
-        function onMessageRequested(text, color, durationMs) { messageBar.show(text, color, durationMs) }
-        function onDialogRequested(dialogId, url, properties) { window.openDialog(dialogId, url, properties) }
-    }
-
-    // However a dialog is closed, Navigator gets its answer (the dialog's `answer`, if it has
-    // one), so whoever waits for it always resumes.
-    function openDialog(dialogId, url, properties) {
-        const component = Qt.createComponent(url)
-        const dialog = component.status === Component.Ready ? component.createObject(window.contentItem, properties) : null
-        if (!dialog) {
-            console.warn(component.errorString())
-            Navigator.answerDialog(dialogId, undefined)
-            return
+        function onPushed(routeId, url, properties) { window.shellNow().push(url, properties) }
+        function onReplaced(routeId, url, properties) { window.shellNow().replace(url, properties) }
+        function onCleared(routeId, url, properties) {
+            if (!window.awaitingSplash) {
+                window.shellNow().clear(url, properties)
+                return
+            }
+            window.awaitingSplash = false
+            const splash = Qt.createComponent(url)
+            window.firstScreen = splash.createObject(window.contentItem, properties)
+            if (!window.firstScreen)
+                console.warn(splash.errorString())
         }
-        dialog.closed.connect(() => {
-            Navigator.answerDialog(dialogId, dialog.answer)
-            dialog.destroy()
-        })
-        dialog.open()
+        function onPopped() { window.shellNow().pop() }
+        function onMessageRequested(text, color, durationMs) { window.shellNow().showMessage(text, color, durationMs) }
+        function onDialogRequested(dialogId, url, properties) { window.shellNow().openDialog(dialogId, url, properties) }
     }
 
     Shortcut {
@@ -75,16 +104,8 @@ ApplicationWindow {
         onActivated: Navigator.pop()
     }
 
-    MessageBar {
-        id: messageBar
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(parent.width - 32, 560)
-        // The program's ink bar hardly parts from a dark page without an edge.
-        border.width: Theme.isDark ? 1 : 0
-        border.color: Theme.outline
+    Component.onCompleted: {
+        window.awaitingSplash = initialRoute === "PartnerSplashScreen"
+        Navigator.clearAndShow(initialRoute, initialRouteProperties)
     }
-
-    Component.onCompleted: Navigator.clearAndShow(initialRoute)
 }

@@ -96,7 +96,14 @@ quint64 Navigator::clearAndShow(const QString &name, const QVariantMap &properti
 
 bool Navigator::pop()
 {
-    if (m_stack.size() <= 1)
+    if (m_stack.isEmpty() || !Routes::allowsBack(m_stack.last().name))
+        return false;
+    return close(m_stack.last().id);
+}
+
+bool Navigator::close(quint64 routeId)
+{
+    if (m_stack.size() <= 1 || m_stack.last().id != routeId)
         return false;
     m_stack.removeLast();
     Q_EMIT popped();
@@ -114,6 +121,12 @@ bool Navigator::isShown(quint64 routeId) const
 QCoro::Task<> Navigator::closed(quint64 routeId)
 {
     return waitUntil(this, &Navigator::stackChanged, [this, routeId] { return !isShown(routeId); });
+}
+
+QCoro::Task<> Navigator::uncovered(quint64 routeId)
+{
+    return waitUntil(this, &Navigator::stackChanged,
+                     [this, routeId] { return !isShown(routeId) || m_stack.last().id == routeId; });
 }
 
 QString Navigator::currentRoute() const

@@ -38,14 +38,21 @@ public:
     Q_INVOKABLE quint64 replace(const QString &name, const QVariantMap &properties = {});
     // Removes every route and shows this one alone (sign-in, sign-out, onboarding).
     Q_INVOKABLE quint64 clearAndShow(const QString &name, const QVariantMap &properties = {});
-    // The back action; the last route cannot be left this way.
+    // The back action; the last route cannot be left this way, nor one whose screen refuses it
+    // (Routes::allowsBack).
     Q_INVOKABLE bool pop();
+    // A screen closing itself through its own button: removes the route when it is on top,
+    // whether or not the back action may leave it.
+    Q_INVOKABLE bool close(quint64 routeId);
 
     // Whether the route is still on the stack (a screen checks this after every wait).
     Q_INVOKABLE bool isShown(quint64 routeId) const;
     // Finishes once the route has left the stack (at once when it is not on it), so a screen
     // can wait for one it opened on top of itself.
     QCoro::Task<> closed(quint64 routeId);
+    // Finishes once the route is on top again or has left the stack: what a screen opened over
+    // itself has closed, also when that screen replaced itself with the next one first.
+    QCoro::Task<> uncovered(quint64 routeId);
 
     QString currentRoute() const;
     int depth() const { return int(m_stack.size()); }

@@ -10,6 +10,7 @@ struct RouteInfo
 {
     QString viewFile;
     QString title;
+    bool allowsBack = true;
 };
 
 const QHash<QString, RouteInfo> &routeTable()
@@ -28,8 +29,16 @@ const QHash<QString, RouteInfo> &routeTable()
          {QStringLiteral("src/screens/system/OfflineModeScreen.qml"),
           QStringLiteral("Нет подключения")}},
         {login, {QStringLiteral("src/screens/auth/LoginScreen.qml"), QStringLiteral("Вход")}},
-        {registration, {{}, QStringLiteral("Регистрация")}},
-        {forgotPassword, {{}, QStringLiteral("Восстановление пароля")}},
+        {registration,
+         {QStringLiteral("src/screens/auth/RegisterScreen.qml"), QStringLiteral("Регистрация")}},
+        {forgotPassword,
+         {QStringLiteral("src/screens/auth/ForgotPasswordScreen.qml"),
+          QStringLiteral("Восстановление пароля")}},
+        {legalDocuments,
+         {QStringLiteral("src/screens/legal/LegalDocumentsScreen.qml"),
+          QStringLiteral("Правовые документы")}},
+        {legalDocument,
+         {QStringLiteral("src/screens/legal/LegalDocumentScreen.qml"), QStringLiteral("Документ")}},
         {mascotOnboarding,
          {QStringLiteral("src/screens/onboarding/MascotOnboardingScreen.qml"),
           QStringLiteral("Знакомство")}},
@@ -43,14 +52,31 @@ const QHash<QString, RouteInfo> &routeTable()
         {aboutProject,
          {QStringLiteral("src/screens/about/AboutProjectScreen.qml"), QStringLiteral("О проекте")}},
         {appHelp, {QStringLiteral("src/screens/help/AppHelpScreen.qml"), QStringLiteral("Помощь")}},
-        {courses, {{}, QStringLiteral("Курс")}},
-        {offlineLessons, {{}, QStringLiteral("Скачанные уроки")}},
+        {courses,
+         {QStringLiteral("src/screens/education/CoursesScreen.qml"), QStringLiteral("Курс")}},
+        {lessons,
+         {QStringLiteral("src/screens/education/LessonsScreen.qml"), QStringLiteral("Уроки")}},
+        {lessonDetail,
+         {QStringLiteral("src/screens/education/LessonDetailScreen.qml"), QStringLiteral("Урок")}},
+        {quiz, {QStringLiteral("src/screens/education/QuizScreen.qml"), QStringLiteral("Тест")}},
+        {offlineLessons,
+         {QStringLiteral("src/screens/education/OfflineLessonsScreen.qml"),
+          QStringLiteral("Скачанные уроки")}},
+        {offlineLessonPlayer,
+         {QStringLiteral("src/screens/education/OfflineLessonPlayerScreen.qml"),
+          QStringLiteral("Урок")}},
         {moodDiary, {{}, QStringLiteral("Дневник")}},
         {emotions, {{}, QStringLiteral("Лаборатория эмоций")}},
         {questions, {{}, QStringLiteral("Вопросы")}},
         {teenQuestions, {{}, QStringLiteral("Вопросы")}},
         {profile, {{}, QStringLiteral("Профиль")}},
-        {safetySupport, {{}, QStringLiteral("Поддержка")}},
+        {safetySupport,
+         {QStringLiteral("src/widgets/crisis/SafetySupportScreen.qml"), QStringLiteral("Поддержка"),
+          false}},
+        {consultationInfo,
+         {QStringLiteral("src/screens/support/ConsultationInfoScreen.qml"),
+          QStringLiteral("Запись на консультацию")}},
+        {breathInOut, {{}, QStringLiteral("Дыхательная практика")}},
     };
     return table;
 }
@@ -70,6 +96,11 @@ QString viewFile(const QString &name)
 QString title(const QString &name)
 {
     return routeTable().value(name).title;
+}
+
+bool allowsBack(const QString &name)
+{
+    return routeTable().value(name).allowsBack;
 }
 
 } // namespace Routes

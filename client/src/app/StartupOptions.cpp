@@ -1,10 +1,12 @@
 #include "app/StartupOptions.h"
 
 #include "config/ApiConfig.h"
+#include "config/CdnConfig.h"
 #include "services/AuthService.h"
 #include "services/CallOutcome.h"
 #include "services/ConnectivityService.h"
 #include "storage/AppSettings.h"
+#include "utils/Json.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -17,6 +19,9 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     const QCommandLineOption apiOption(QStringLiteral("api-base-url"),
                                        QStringLiteral("Адрес сервера (…/api)"),
                                        QStringLiteral("url"));
+    const QCommandLineOption cdnOption(QStringLiteral("cdn-base-url"),
+                                       QStringLiteral("Адрес видеофайлов уроков"),
+                                       QStringLiteral("url"));
     const QCommandLineOption probeOption(QStringLiteral("connectivity-probe"),
                                          QStringLiteral("Цели проверки сети: host:port;host:port"),
                                          QStringLiteral("targets"));
@@ -24,6 +29,9 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
         QStringLiteral("settings-file"), QStringLiteral("Файл настроек"), QStringLiteral("path"));
     const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Первый экран"),
                                          QStringLiteral("name"));
+    const QCommandLineOption routePropertiesOption(
+        QStringLiteral("route-properties"), QStringLiteral("Свойства первого экрана, объект JSON"),
+        QStringLiteral("json"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("Сохранить снимок окна и выйти"),
                                               QStringLiteral("png"));
@@ -40,8 +48,9 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     const QCommandLineOption firstFrameOption(
         QStringLiteral("report-first-frame"),
         QStringLiteral("Напечатать время до первого кадра и занятую память и выйти"));
-    parser.addOptions({apiOption, probeOption, settingsOption, routeOption, sizeOption,
-                       screenshotOption, delayOption, signInOption, firstFrameOption});
+    parser.addOptions({apiOption, cdnOption, probeOption, settingsOption, routeOption,
+                       routePropertiesOption, sizeOption, screenshotOption, delayOption,
+                       signInOption, firstFrameOption});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -49,6 +58,7 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
 
     StartupOptions options;
     options.apiBaseUrl = parser.value(apiOption);
+    options.cdnBaseUrl = parser.value(cdnOption);
     options.connectivityProbes = parser.value(probeOption);
     options.settingsFile = parser.value(settingsOption);
     options.screenshotPath = parser.value(screenshotOption);
@@ -60,6 +70,16 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
     }
     if (parser.isSet(routeOption))
         options.initialRoute = parser.value(routeOption);
+    if (parser.isSet(routePropertiesOption)) {
+        const std::optional<QJsonObject> properties
+            = Json::parseObject(parser.value(routePropertiesOption));
+        if (!properties) {
+            *error = QStringLiteral("Свойства экрана указываются объектом JSON, например "
+                                    "{\"courseId\": 1}");
+            return std::nullopt;
+        }
+        options.initialRouteProperties = properties->toVariantMap();
+    }
     if (parser.isSet(delayOption)) {
         bool ok = false;
         options.screenshotDelayMs = parser.value(delayOption).toInt(&ok);
@@ -88,6 +108,13 @@ std::optional<StartupOptions> StartupOptions::parse(const QStringList &arguments
                   .arg(options.apiBaseUrl);
         return std::nullopt;
     }
+    if (!options.cdnBaseUrl.isEmpty() && !ApiConfig::isAcceptable(options.cdnBaseUrl)) {
+        *error = QStringLiteral(
+                     "Адрес видеофайлов должен начинаться с https:// (http:// допустим только для "
+                     "этого компьютера): %1")
+                     .arg(options.cdnBaseUrl);
+        return std::nullopt;
+    }
     QList<ConnectivityService::Target> targets;
     if (!options.connectivityProbes.isEmpty()
         && !ConnectivityService::parseTargets(options.connectivityProbes, &targets)) {
@@ -101,6 +128,8 @@ void StartupOptions::apply() const
 {
     if (!apiBaseUrl.isEmpty())
         ApiConfig::setBaseUrl(apiBaseUrl);
+    if (!cdnBaseUrl.isEmpty())
+        CdnConfig::setBaseUrl(cdnBaseUrl);
     QList<ConnectivityService::Target> targets;
     if (ConnectivityService::parseTargets(connectivityProbes, &targets))
         ConnectivityService::setTargets(targets);

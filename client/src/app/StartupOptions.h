@@ -6,18 +6,22 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
-// What the command line may change for one run: a local server's address, the
+// What the command line may change for one run: a local server's addresses, the
 // connectivity probe's targets, a separate settings file, and screenshots for review, also of
 // a signed-in user's screens.
 struct StartupOptions
 {
     QString apiBaseUrl;
+    QString cdnBaseUrl;
     QString connectivityProbes;
     QString settingsFile;
     QString initialRoute = Routes::partnerSplash;
+    // What the first screen is opened with (a lesson list's theme), from a JSON object.
+    QVariantMap initialRouteProperties;
     QSize windowSize{1280, 800};
     QString screenshotPath;
     int screenshotDelayMs = 4000;

@@ -2,6 +2,8 @@
 list(APPEND tivola_sources
     src/app/AppDateFormat.cpp
     src/app/AppDateFormat.h
+    src/app/DeferredStart.cpp
+    src/app/DeferredStart.h
     src/app/FirstFrameReport.cpp
     src/app/FirstFrameReport.h
     src/app/Navigator.cpp
@@ -18,5 +20,6 @@ list(APPEND tivola_sources
     src/app/ThemeProvider.h
 )
 list(APPEND tivola_qml_files
+    src/app/AppShell.qml
     src/app/Main.qml
 )

@@ -1,6 +1,9 @@
+#include "app/DeferredStart.h"
 #include "app/FirstFrameReport.h"
+#include "app/Routes.h"
 #include "app/StartupOptions.h"
 #include "app/ThemeProvider.h"
+#include "app/theme/Theme.h"
 #include "config/BuildInfo.h"
 #include "services/ApiService.h"
 #include "utils/AwaitTask.h"
@@ -22,12 +25,27 @@ Q_IMPORT_QML_PLUGIN(TivolaPlugin)
 
 namespace {
 
-QCoro::Task<> startUp(const StartupOptions &options, const QString &signInPassword)
+void failedToStart()
+{
+    std::fprintf(stderr, "Программа не смогла запуститься: %s\n",
+                 qPrintable(ErrorText::ofCurrentException()));
+}
+
+// The stored session: the splash waits for it before it asks the server anything.
+QCoro::Task<> readSession()
+{
+    try {
+        co_await ApiService::init();
+    } catch (...) {
+        failedToStart();
+        QCoreApplication::exit(1);
+    }
+}
+
+QCoro::Task<> signIn(const StartupOptions &options, const QString &password)
 {
     co_await ApiService::init();
-    if (!options.signInEmail.isEmpty())
-        co_await options.signIn(signInPassword);
-    ThemeProvider::instance()->init();
+    co_await options.signIn(password);
 }
 
 void grabAfter(QQmlApplicationEngine &engine, const StartupOptions &options)
@@ -41,12 +59,35 @@ void grabAfter(QQmlApplicationEngine &engine, const StartupOptions &options)
     });
 }
 
+// Qt Quick packs small images into one texture as large as the window (8 MiB at 1280×800),
+// which software rendering keeps in the process's own memory. The program's few small images
+// fill a fraction of 512×512; larger ones get textures of their own. A size set in the
+// environment still wins.
+void limitTextureAtlas()
+{
+    for (const char *variable : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(variable))
+            qputenv(variable, "512");
+    }
+}
+
+// Lesson videos are H.264 and AAC in MP4, which the ffmpeg backend decodes on every platform
+// with what Qt Multimedia ships; other backends depend on codec packages the machine may lack.
+// A backend set in the environment still wins.
+void chooseMediaBackend()
+{
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    limitTextureAtlas();
+    chooseMediaBackend();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tivola"));
     QCoreApplication::setApplicationName(QStringLiteral("tivola"));
@@ -68,27 +109,40 @@ int main(int argc, char *argv[])
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    try {
-        awaitTask(startUp(*options, signInPassword));
-    } catch (...) {
-        std::fprintf(stderr, "Программа не смогла запуститься: %s\n",
-                     qPrintable(ErrorText::ofCurrentException()));
-        return 1;
+    // Only the splash waits for the stored session itself; any other first screen, or one
+    // shown signed in, may ask the server at once and gets its session before the window.
+    const bool sessionAfterFirstFrame
+        = options->initialRoute == Routes::partnerSplash && options->signInEmail.isEmpty();
+    if (!sessionAfterFirstFrame) {
+        try {
+            awaitTask(options->signInEmail.isEmpty() ? ApiService::init()
+                                                     : signIn(*options, signInPassword));
+        } catch (...) {
+            failedToStart();
+            return 1;
+        }
     }
+    ThemeProvider::instance()->init();
+    Theme::prepare(ThemeProvider::instance()->activeTheme());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("initialRoute"), options->initialRoute},
-                                 {QStringLiteral("width"), options->windowSize.width()},
-                                 {QStringLiteral("height"), options->windowSize.height()}});
+    engine.setInitialProperties(
+        {{QStringLiteral("initialRoute"), options->initialRoute},
+         {QStringLiteral("initialRouteProperties"), options->initialRouteProperties},
+         {QStringLiteral("width"), options->windowSize.width()},
+         {QStringLiteral("height"), options->windowSize.height()}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tivola/src/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!options->screenshotPath.isEmpty())
         grabAfter(engine, *options);
-    if (options->reportFirstFrame) {
-        FirstFrameReport::quitAfterFirstFrame(
-            qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()), sinceStart);
+    if (options->reportFirstFrame)
+        FirstFrameReport::quitAfterFirstFrame(window, sinceStart);
+    if (sessionAfterFirstFrame) {
+        DeferredStart::instance()->defer(readSession);
+        DeferredStart::instance()->beginAfterFirstFrame(window);
     }
     return app.exec();
 }

@@ -1,30 +1,13 @@
 #include "config/ApiConfig.h"
 
+#include "config/BaseUrlSetting.h"
 #include "config/DeploymentSettings.h"
-
-#include <QHostAddress>
-#include <QUrl>
 
 namespace {
 
-QString &configuredBaseUrl()
+BaseUrlSetting &setting()
 {
-    static QString url;
-    return url;
-}
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-QString withoutTrailingSlash(QString url)
-{
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
+    static BaseUrlSetting url(QString::fromUtf8(Deployment::apiBaseUrl));
     return url;
 }
 
@@ -32,33 +15,25 @@ QString withoutTrailingSlash(QString url)
 
 QString ApiConfig::defaultBaseUrl()
 {
-    return QString::fromUtf8(Deployment::apiBaseUrl);
+    return setting().builtIn();
 }
 
 QString ApiConfig::baseUrl()
 {
-    return configuredBaseUrl().isEmpty() ? defaultBaseUrl() : configuredBaseUrl();
+    return setting().value();
 }
 
 bool ApiConfig::isAcceptable(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty() || parsed.hasQuery() || parsed.hasFragment())
-        return false;
-    if (parsed.scheme() == QLatin1String("https"))
-        return true;
-    return parsed.scheme() == QLatin1String("http") && isLoopbackHost(parsed.host());
+    return BaseUrlSetting::isAcceptable(url);
 }
 
 bool ApiConfig::setBaseUrl(const QString &url)
 {
-    if (!isAcceptable(url))
-        return false;
-    configuredBaseUrl() = withoutTrailingSlash(url);
-    return true;
+    return setting().set(url);
 }
 
 void ApiConfig::reset()
 {
-    configuredBaseUrl().clear();
+    setting().reset();
 }

@@ -21,3 +21,24 @@ QString DeploymentInfo::fundingText()
 {
     return QString::fromUtf8(Deployment::fundingText).trimmed();
 }
+
+QStringList DeploymentInfo::branchAddresses()
+{
+    QStringList addresses;
+    const QStringList parts = QString::fromUtf8(Deployment::branchAddresses).split(u';');
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            addresses.append(part.trimmed());
+    }
+    return addresses;
+}
+
+QUrl DeploymentInfo::portalUrl()
+{
+    return QUrl(QString::fromUtf8(Deployment::portalUrl).trimmed());
+}
+
+QUrl DeploymentInfo::mediatorSignupUrl()
+{
+    return QUrl(QString::fromUtf8(Deployment::mediatorSignupUrl).trimmed());
+}

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // The programme's own details fixed when the program is built (contacts, funding, where to
@@ -15,6 +17,7 @@ class DeploymentInfo : public QObject
     Q_PROPERTY(QString consultationPhone READ consultationPhone CONSTANT)
     Q_PROPERTY(QString portalName READ portalName CONSTANT)
     Q_PROPERTY(QString fundingText READ fundingText CONSTANT)
+    Q_PROPERTY(QStringList branchAddresses READ branchAddresses CONSTANT)
 
 public:
     using QObject::QObject;
@@ -23,4 +26,8 @@ public:
     static QString consultationPhone();
     static QString portalName();
     static QString fundingText();
+    // One address per branch, in the order they were configured.
+    static QStringList branchAddresses();
+    static QUrl portalUrl();
+    static QUrl mediatorSignupUrl();
 };

@@ -32,21 +32,33 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
+std::unique_ptr<QNetworkAccessManager> HttpTransport::createNetwork()
+{
+    auto created = std::make_unique<QNetworkAccessManager>();
+    created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    return created;
+}
+
 QNetworkAccessManager &HttpTransport::network()
 {
-    static const std::unique_ptr<QNetworkAccessManager> manager = [] {
-        auto created = std::make_unique<QNetworkAccessManager>();
-        created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return created;
-    }();
+    static const std::unique_ptr<QNetworkAccessManager> manager = createNetwork();
     return *manager;
 }
 
 QCoro::Task<HttpResponse> HttpTransport::send(QNetworkRequest request, QByteArray method,
                                               QByteArray body, std::chrono::milliseconds timeLimit)
 {
+    return send(network(), std::move(request), std::move(method), std::move(body), timeLimit);
+}
+
+QCoro::Task<HttpResponse> HttpTransport::send(QNetworkAccessManager &network,
+                                              QNetworkRequest request, QByteArray method,
+                                              QByteArray body, std::chrono::milliseconds timeLimit)
+{
+    // Qt reads HEAD as a custom verb, and would then wait for a body that never comes.
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        network().sendCustomRequest(request, method, body));
+        method == "HEAD" ? network.head(request)
+                         : network.sendCustomRequest(request, method, body));
 
     bool timedOut = false;
     QTimer limit;

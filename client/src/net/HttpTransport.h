@@ -9,6 +9,7 @@
 #include <QPair>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -33,6 +34,14 @@ public:
     // any status is returned; no answer at all throws TransportError.
     static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
                                           QByteArray body, std::chrono::milliseconds timeLimit);
+    // The same through another network manager (a client kept apart from the API's).
+    static QCoro::Task<HttpResponse> send(QNetworkAccessManager &network, QNetworkRequest request,
+                                          QByteArray method, QByteArray body,
+                                          std::chrono::milliseconds timeLimit);
 
     static QNetworkAccessManager &network();
+
+    // A network manager as the program uses them: redirects only to addresses as safe as the
+    // one asked for.
+    static std::unique_ptr<QNetworkAccessManager> createNetwork();
 };

@@ -1,5 +1,6 @@
 #include "screens/PartnerSplashScreenModel.h"
 
+#include "app/DeferredStart.h"
 #include "app/Navigator.h"
 #include "app/PostAuthNavigator.h"
 #include "app/Routes.h"
@@ -31,6 +32,8 @@ QCoro::Task<bool> PartnerSplashScreenModel::evaluateAndRoute()
 {
     const QPointer<PartnerSplashScreenModel> self(this);
     co_await QCoro::sleepFor(std::chrono::milliseconds(m_startDelayMs));
+    // The stored session, read while the splash was on screen, goes with the first request.
+    co_await DeferredStart::instance()->finished();
     if (!self || !isShown())
         co_return false;
 

@@ -1,6 +1,8 @@
 #include "services/ApiService.h"
 
 #include "config/ApiConfig.h"
+#include "config/UrlPolicy.h"
+#include "services/VideoCdn.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
 #include "storage/KeychainCredentialStore.h"
@@ -121,6 +123,11 @@ QByteArray bodyWithDevice(QJsonObject body)
 
 } // namespace
 
+CredentialStore &ApiService::credentialStore()
+{
+    return credentials();
+}
+
 void ApiService::setCredentialStore(std::unique_ptr<CredentialStore> store)
 {
     state().credentials = std::move(store);
@@ -190,6 +197,14 @@ QJsonObject ApiService::deviceInfo()
         {QStringLiteral("os_version"), QSysInfo::prettyProductName()},
         {QStringLiteral("locale"), QLocale::system().name()},
     };
+}
+
+QString ApiService::resolveLessonVideoUrl(const QJsonObject &lesson, const QString &audience)
+{
+    const QString stream = Json::textOr(lesson, QStringLiteral("video_stream_url"));
+    if (!stream.isEmpty() && UrlPolicy::allowsFetching(QUrl(stream.trimmed())))
+        return stream;
+    return VideoCdn::lessonUrl(Json::textOr(lesson, QStringLiteral("video_url")), audience);
 }
 
 QJsonObject ApiService::handleResponse(const HttpResponse &response)

@@ -41,12 +41,19 @@ public:
     static QString clientId();
     static QJsonObject deviceInfo();
 
+    // Where a lesson's video plays from: the server's own stream address when it gives one the
+    // program may fetch from, else the CDN address of its video file for that audience
+    // ("teen" or "parent"); "" when neither exists.
+    static QString resolveLessonVideoUrl(const QJsonObject &lesson, const QString &audience);
+
     // Answer handling shared by get, post, put and delete; public so its rules can be
     // checked on their own.
     static QJsonObject handleResponse(const HttpResponse &response);
 
-    // The store the token is kept in; the system's credential store unless replaced.
+    // The store the token is kept in; the system's credential store unless replaced. Other
+    // secrets of the program are kept there too.
     static void setCredentialStore(std::unique_ptr<CredentialStore> store);
+    static CredentialStore &credentialStore();
     // Forgets the in-memory token and client id (a new start of the program).
     static void reset();
 

@@ -234,7 +234,7 @@ QCoro::Task<QJsonObject> AuthService::confirmRegistration(const QString &pending
                            {QStringLiteral("teen_code"), teenCode.trimmed()}};
     const QJsonObject answer
         = co_await ApiService::post(QStringLiteral("/auth/register-free/confirm"), body);
-    RegistrationSession::clear();
+    co_await RegistrationSession::clear();
     co_await saveSession(answer);
     // A copy: QCoro moves from any non-const lvalue given to co_return, which would empty the record.
     co_return QJsonObject(*state().user);
@@ -253,7 +253,7 @@ QCoro::Task<QString> AuthService::cancelRegistration(const QString &email,
 {
     const QJsonObject answer = co_await ApiService::post(
         QStringLiteral("/auth/register-free/cancel"), emailAndPendingToken(email, pendingToken));
-    RegistrationSession::clear();
+    co_await RegistrationSession::clear();
     co_return messageOr(answer, QStringLiteral("Регистрация отменена"));
 }
 

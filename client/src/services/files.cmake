@@ -10,10 +10,40 @@ list(APPEND tivola_sources
     src/services/CallOutcome.h
     src/services/ConnectivityService.cpp
     src/services/ConnectivityService.h
+    src/services/LessonVideoCache.cpp
+    src/services/LessonVideoCache.h
+    src/services/LessonVideoCacheException.h
+    src/services/LessonVideoPlaybackError.cpp
+    src/services/LessonVideoPlaybackError.h
+    src/services/OfflineLessonCatalog.cpp
+    src/services/OfflineLessonCatalog.h
     src/services/OfflineProgressQueue.cpp
     src/services/OfflineProgressQueue.h
     src/services/OnboardingService.cpp
     src/services/OnboardingService.h
     src/services/RegistrationSession.cpp
     src/services/RegistrationSession.h
+    src/services/VideoCdn.cpp
+    src/services/player/LessonVideoControllerFactory.cpp
+    src/services/player/LessonVideoControllerFactory.h
+    src/services/player/MediaController.h
+    src/services/player/MediaControllers.cpp
+    src/services/player/MediaControllers.h
+    src/services/player/QtMediaController.cpp
+    src/services/player/QtMediaController.h
+    src/services/VideoCdn.h
+    src/services/videocache/CacheFileError.cpp
+    src/services/videocache/CacheFileError.h
+    src/services/videocache/CacheFolder.cpp
+    src/services/videocache/CacheFolder.h
+    src/services/videocache/KeyWriters.cpp
+    src/services/videocache/KeyWriters.h
+    src/services/videocache/Mp4Check.cpp
+    src/services/videocache/Mp4Check.h
+    src/services/videocache/VideoDownload.cpp
+    src/services/videocache/VideoDownload.h
+    src/services/videocache/VideoTransfer.cpp
+    src/services/videocache/VideoTransfer.h
+    src/services/SafetyFilterService.cpp
+    src/services/SafetyFilterService.h
 )

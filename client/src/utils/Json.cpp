@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace Json {
 
 QString textOr(const QJsonObject &object, const QString &key, const QString &fallback)
@@ -39,6 +41,30 @@ bool numberIsOne(const QJsonObject &object, const QString &key)
 bool isTrueOrOne(const QJsonObject &object, const QString &key)
 {
     return boolIsTrue(object, key) || numberIsOne(object, key);
+}
+
+std::optional<qint64> lenientInt(const QJsonValue &value)
+{
+    // Ids stay below 2^53, so a double holds every one of them exactly.
+    constexpr double largestExact = 9007199254740992.0;
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        number = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(number) || std::abs(number) > largestExact)
+        return std::nullopt;
+    return qint64(std::trunc(number));
 }
 
 bool parseValue(const QByteArray &utf8, QJsonValue *value)

@@ -8,4 +8,8 @@ namespace Typography {
 // " — " becomes a non-breaking one, so no line of a wrapped paragraph starts with the dash.
 QString keepDashesAttached(const QString &text);
 
+// A phone number or a short name that must not be split over two lines: its spaces become
+// non-breaking ones.
+QString keepTogether(const QString &text);
+
 } // namespace Typography

@@ -36,8 +36,11 @@ Item {
             source: Qt.resolvedUrl("../../assets/partners/" + slot.logo + (Theme.isDark ? "_dark.png" : ".png"))
             fillMode: slot.crop ? Image.PreserveAspectCrop : Image.PreserveAspectFit
             clip: slot.crop
+            // Each logo is drawn at its box's size (and at 2× and 3× as name@2x.png and
+            // name@3x.png, picked on high-density screens), so it is shown unscaled and needs no
+            // mipmaps: building them was the costliest part of the first frame under software
+            // rendering.
             smooth: true
-            mipmap: true
         }
     }
 

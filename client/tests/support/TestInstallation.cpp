@@ -2,10 +2,12 @@
 
 #include "app/Navigator.h"
 #include "config/ApiConfig.h"
+#include "config/CdnConfig.h"
 #include "services/ApiService.h"
 #include "services/AppStatusService.h"
 #include "services/AuthService.h"
 #include "services/ConnectivityService.h"
+#include "services/LessonVideoCache.h"
 #include "storage/AppSettings.h"
 #include "storage/CredentialStore.h"
 #include "utils/Clock.h"
@@ -17,10 +19,13 @@
 TestInstallation::TestInstallation()
 {
     AppSettings::useFile(settingsPath());
+    // The application's data (downloaded videos among it) lives in this installation's folder.
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
     auto store = std::make_unique<MemoryCredentialStore>();
     m_credentials = store.get();
     ApiService::setCredentialStore(std::move(store));
     ApiConfig::reset();
+    CdnConfig::reset();
     AuthService::setSuperAdminEmail({});
     Clock::setSource({});
     Navigator::instance()->reset();
@@ -42,6 +47,7 @@ void TestInstallation::restart()
     ApiService::reset();
     AuthService::reset();
     AppStatusService::dropCache();
+    LessonVideoCache::reset();
 }
 
 void TestInstallation::useServer(const QString &baseUrl)

@@ -1,43 +1,53 @@
 #include "accounts/AddressThrottle.h"
 
+#include "db/Database.h"
+#include "db/StoredTime.h"
+
+#include <QSqlQuery>
+
 namespace {
 
 constexpr int failuresPerWindow = 20;
-constexpr qint64 windowMs = 10 * 60 * 1000;
-// Beyond this many addresses remembered, finished windows are dropped before adding another.
-constexpr qsizetype addressesBeforeCleanup = 4096;
+constexpr int windowSeconds = 10 * 60;
 
 } // namespace
 
-AddressThrottle::AddressThrottle()
-{
-    m_clock.start();
-}
+AddressThrottle::AddressThrottle(const Database &database)
+    : m_database(database)
+{}
 
 std::optional<int> AddressThrottle::secondsUntilAllowed(const QString &address) const
 {
-    const auto window = m_windows.constFind(address);
-    if (window == m_windows.cend() || window->failures < failuresPerWindow)
-        return std::nullopt;
-    const qint64 leftMs = window->startedMs + windowMs - m_clock.elapsed();
-    if (leftMs <= 0)
-        return std::nullopt;
-    return int((leftMs + 999) / 1000);
+    const SqlDialect &sql = m_database.dialect();
+    return m_database.read(QStringLiteral("SELECT window_started_at, %1 FROM address_throttle "
+                                          "WHERE client_ip = ? AND failures >= ?")
+                               .arg(sql.momentFromNow()),
+                           {address, failuresPerWindow}, [](QSqlQuery &row) -> std::optional<int> {
+                               if (!row.next())
+                                   return std::nullopt;
+                               const qint64 left
+                                   = fromStoredTime(row.value(1).toString())
+                                         .secsTo(fromStoredTime(row.value(0).toString()))
+                                   + windowSeconds;
+                               return left > 0 ? std::optional(int(left)) : std::nullopt;
+                           });
 }
 
-void AddressThrottle::recordFailure(const QString &address)
+void AddressThrottle::recordFailure(const QString &address) const
 {
-    if (m_windows.size() >= addressesBeforeCleanup)
-        dropFinishedWindows();
-    Window &window = m_windows[address];
-    if (window.failures == 0 || m_clock.elapsed() - window.startedMs >= windowMs)
-        window = Window{m_clock.elapsed(), 0};
-    ++window.failures;
-}
-
-void AddressThrottle::dropFinishedWindows()
-{
-    const qint64 now = m_clock.elapsed();
-    m_windows.removeIf(
-        [now](const auto &entry) { return now - entry.value().startedMs >= windowMs; });
+    const SqlDialect &sql = m_database.dialect();
+    const QString windowOpen = QStringLiteral("address_throttle.window_started_at > %1")
+                                   .arg(sql.momentFromNow(-windowSeconds));
+    // Addresses that stopped failing go, so that many addresses cannot pile up rows.
+    m_database.run(QStringLiteral("DELETE FROM address_throttle WHERE window_started_at <= %1")
+                       .arg(sql.momentFromNow(-windowSeconds)));
+    // One statement, so that failures arriving at several instances at once all count.
+    m_database.run(
+        QStringLiteral("INSERT INTO address_throttle (client_ip, failures, window_started_at) "
+                       "VALUES (?, 1, %1) ON CONFLICT (client_ip) DO UPDATE SET "
+                       "failures = CASE WHEN %2 THEN address_throttle.failures + 1 ELSE 1 END, "
+                       "window_started_at = CASE WHEN %2 THEN address_throttle.window_started_at "
+                       "ELSE excluded.window_started_at END")
+            .arg(sql.momentFromNow(), windowOpen),
+        {address});
 }

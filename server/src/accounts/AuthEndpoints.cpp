@@ -1,27 +1,13 @@
 #include "accounts/AuthEndpoints.h"
 
+#include "accounts/ClientIp.h"
 #include "accounts/DeviceInfo.h"
 #include "accounts/PasswordHasher.h"
+#include "common/JsonWriter.h"
 
-#include <QHostAddress>
-#include <QScopeGuard>
-#include <QThread>
 #include <QtConcurrent>
 
 namespace {
-
-QString clientIp(const QHostAddress &address)
-{
-    bool isIpv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
-    return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
-}
-
-// Each hash takes a core and 64 MiB for a while; more at once only queue up and fill memory.
-int mostHashesAtOnce()
-{
-    return 2 * qMax(1, QThread::idealThreadCount());
-}
 
 ApiResponse wrongCredentials()
 {
@@ -32,11 +18,14 @@ ApiResponse wrongCredentials()
 } // namespace
 
 AuthEndpoints::AuthEndpoints(const Database &database, const SessionStore &sessions,
-                             std::chrono::hours sessionLifetime, QObject *parent)
+                             const PasswordWork &passwordWork, std::chrono::hours sessionLifetime,
+                             QObject *parent)
     : QObject(parent),
       m_users(database),
       m_sessions(sessions),
+      m_passwordWork(passwordWork),
       m_throttle(database),
+      m_addresses(database),
       m_audit(database),
       m_sessionLifetime(sessionLifetime)
 {
@@ -47,12 +36,17 @@ AuthEndpoints::AuthEndpoints(const Database &database, const SessionStore &sessi
 
 void AuthEndpoints::registerRoutes(Router &router)
 {
-    using Method = QHttpServerRequest::Method;
-    router.add(Method::Post, QStringLiteral("/api/auth/login"), Access::Anonymous,
+    router.add(HttpMethod::Post, QStringLiteral("/api/auth/login"), Access::Anonymous,
                [this](const ApiRequest &request) { return login(request); });
-    router.add(Method::Get, QStringLiteral("/api/auth/me"), Access::SignedIn,
+    router.add(HttpMethod::Get, QStringLiteral("/api/auth/me"), Access::SignedIn,
                [](const ApiRequest &request) -> HandlerResult {
-                   return ApiResponse::json({{QStringLiteral("user"), request.user->toJson()}});
+                   // Asked on nearly every screen: written as text, not built as an object.
+                   JsonWriter answer;
+                   answer.beginObject();
+                   answer.key(QLatin1StringView("user"));
+                   request.user->writeJson(answer);
+                   answer.endObject();
+                   return ApiResponse::jsonText(answer.take());
                });
 }
 
@@ -74,26 +68,21 @@ HandlerResult AuthEndpoints::login(const ApiRequest &request)
     LoginAttempt attempt;
     attempt.userId = account ? std::optional(account->userId) : std::nullopt;
     attempt.email = email;
-    attempt.clientIp = clientIp(request.clientAddress);
+    attempt.clientIp = clientIpText(request.clientAddress);
     attempt.deviceInfo = deviceInfoToStore(request.body.value(QStringLiteral("device_info")));
 
     if (const std::optional<int> wait = secondsUntilAllowed(attempt))
         return refuseThrottled(attempt, *wait);
-    if (*m_hashesRunning >= mostHashesAtOnce()) {
-        return ApiResponse::tooManyRequests(QStringLiteral("Сервер занят. Попробуйте через 1 с."),
-                                            1);
-    }
-
-    ++*m_hashesRunning;
     const QByteArray storedHash = account ? account->passwordHash : QByteArray();
-    return QtConcurrent::run([running = m_hashesRunning, storedHash, password] {
-               const auto finished = qScopeGuard([&running] { --*running; });
-               return storedHash.isEmpty() ? Passwords::verifyWithoutAccount(password)
-                                           : Passwords::verify(storedHash, password);
-           })
-        .then(this, [this, attempt](bool passwordMatches) {
-            return finishLogin(attempt, passwordMatches);
-        });
+    auto verified = m_passwordWork.tryRun([storedHash, password] {
+        return storedHash.isEmpty() ? Passwords::verifyWithoutAccount(password)
+                                    : Passwords::verify(storedHash, password);
+    });
+    if (!verified)
+        return PasswordWork::busyAnswer();
+    return verified->then(this, [this, attempt](bool passwordMatches) {
+        return finishLogin(attempt, passwordMatches);
+    });
 }
 
 ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatches)
@@ -104,12 +93,17 @@ ApiResponse AuthEndpoints::finishLogin(LoginAttempt attempt, bool passwordMatche
         return refuseThrottled(attempt, *wait);
 
     attempt.success = passwordMatches && attempt.userId.has_value();
-    m_audit.record(attempt);
     if (!attempt.success) {
-        m_throttle.recordFailure(attempt.email, attempt.clientIp);
+        // Another instance may have locked the address since the check above.
+        if (const std::optional<int> wait
+            = m_throttle.recordFailure(attempt.email, attempt.clientIp)) {
+            return refuseThrottled(attempt, *wait);
+        }
         m_addresses.recordFailure(attempt.clientIp);
+        m_audit.record(attempt);
         return wrongCredentials();
     }
+    m_audit.record(attempt);
     m_throttle.recordSuccess(attempt.email);
     const std::optional<User> user = m_users.findById(*attempt.userId);
     if (!user)

@@ -3,15 +3,14 @@
 #include "accounts/AddressThrottle.h"
 #include "accounts/AuthAudit.h"
 #include "accounts/LoginThrottle.h"
+#include "accounts/PasswordWork.h"
 #include "accounts/SessionStore.h"
 #include "accounts/UserStore.h"
 #include "http/Router.h"
 
 #include <QObject>
 
-#include <atomic>
 #include <chrono>
-#include <memory>
 #include <optional>
 
 class Database;
@@ -23,7 +22,8 @@ class AuthEndpoints final : public QObject
 
 public:
     AuthEndpoints(const Database &database, const SessionStore &sessions,
-                  std::chrono::hours sessionLifetime, QObject *parent = nullptr);
+                  const PasswordWork &passwordWork, std::chrono::hours sessionLifetime,
+                  QObject *parent = nullptr);
 
     void registerRoutes(Router &router);
 
@@ -35,10 +35,9 @@ private:
 
     UserStore m_users;
     const SessionStore &m_sessions;
+    const PasswordWork &m_passwordWork;
     LoginThrottle m_throttle;
     AddressThrottle m_addresses;
-    // Counted down on the hashing thread, which may finish after this object is gone.
-    std::shared_ptr<std::atomic<int>> m_hashesRunning = std::make_shared<std::atomic<int>>(0);
     AuthAudit m_audit;
     std::chrono::hours m_sessionLifetime;
 };

@@ -1,6 +1,7 @@
 #include "accounts/LoginThrottle.h"
 
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 #include "db/StoredTime.h"
 
 #include <QDateTime>
@@ -59,30 +60,46 @@ std::optional<int> LoginThrottle::secondsUntilAllowed(const QString &email,
     return longerWait(ownWait, allWait);
 }
 
-void LoginThrottle::recordFailure(const QString &email, const QString &clientIp) const
+std::optional<int> LoginThrottle::recordFailure(const QString &email, const QString &clientIp) const
 {
     // Every e-mail tried leaves a row; a row whose failures no longer count, unlocked and not
-    // failed for as long as the longest lock, goes, so made-up e-mails cannot pile up.
+    // failed for as long as the longest lock, goes, so made-up e-mails cannot pile up. Run
+    // on its own, before the transaction: rows deleted there are locked only for this
+    // statement, so two instances cleaning up at once cannot wait on each other.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_database.run(QStringLiteral("DELETE FROM login_throttle WHERE (locked_until IS NULL OR "
                                   "locked_until < ?) AND last_failure_at < ?"),
                    {storedTime(now), storedTime(now.addSecs(-longestLockSeconds))});
 
-    QSqlQuery query
-        = m_database.run(QStringLiteral("SELECT consecutive_failures FROM login_throttle "
-                                        "WHERE email = ? AND client_ip = ?"),
-                         {email, clientIp});
-    const int failures = (query.next() ? query.value(0).toInt() : 0) + 1;
-    const int lockSeconds = lockSecondsAfter(failures);
-    const QVariant lockedUntil
-        = lockSeconds > 0 ? QVariant(storedTime(now.addSecs(lockSeconds))) : QVariant();
-    m_database.run(QStringLiteral("INSERT INTO login_throttle (email, client_ip, "
-                                  "consecutive_failures, locked_until, last_failure_at) "
-                                  "VALUES (?, ?, ?, ?, ?) ON CONFLICT (email, client_ip) DO UPDATE "
-                                  "SET consecutive_failures = excluded.consecutive_failures, "
-                                  "locked_until = excluded.locked_until, "
-                                  "last_failure_at = excluded.last_failure_at"),
-                   {email, clientIp, failures, lockedUntil, storedTime(now)});
+    // Counted in one statement that also holds the row until the commit, so failures
+    // arriving at several instances at once are each counted, and the lock that the count
+    // calls for is in place before the next one is. A failure arriving while the address is
+    // locked (another instance locked it after this attempt was let in) is not counted.
+    Transaction transaction(m_database);
+    const auto [failures, lockedUntil] = m_database.read(
+        QStringLiteral(
+            "INSERT INTO login_throttle (email, client_ip, consecutive_failures, locked_until, "
+            "last_failure_at) VALUES (?, ?, 1, NULL, ?) ON CONFLICT (email, client_ip) DO UPDATE "
+            "SET consecutive_failures = login_throttle.consecutive_failures + CASE WHEN "
+            "login_throttle.locked_until > excluded.last_failure_at THEN 0 ELSE 1 END, "
+            "last_failure_at = CASE WHEN login_throttle.locked_until > excluded.last_failure_at "
+            "THEN login_throttle.last_failure_at ELSE excluded.last_failure_at END "
+            "RETURNING consecutive_failures, locked_until"),
+        {email, clientIp, storedTime(now)}, [](QSqlQuery &row) {
+            if (!row.next())
+                throw DatabaseError("the failure count came back empty");
+            return std::pair(row.value(0).toInt(), row.value(1));
+        });
+    if (const std::optional<int> wait = secondsUntil(lockedUntil))
+        return wait;
+
+    if (const int lockSeconds = lockSecondsAfter(failures); lockSeconds > 0) {
+        m_database.run(QStringLiteral("UPDATE login_throttle SET locked_until = ? "
+                                      "WHERE email = ? AND client_ip = ?"),
+                       {storedTime(now.addSecs(lockSeconds)), email, clientIp});
+    }
+    transaction.commit();
+    return std::nullopt;
 }
 
 void LoginThrottle::recordSuccess(const QString &email) const

@@ -11,8 +11,8 @@
 
 class Database;
 
-// Bearer tokens are 32 random bytes in base64url; only their BLAKE2b hash is stored, so a copy
-// of the database does not let anyone sign in.
+// Bearer tokens are SecretTokens: only their hash is stored, so a copy of the database does not
+// let anyone sign in.
 class SessionStore final : public Authenticator
 {
 public:
@@ -21,7 +21,8 @@ public:
     // Starts a session and returns its token; the token exists nowhere else.
     QString open(qint64 userId, std::chrono::hours lifetime) const;
 
-    // The signed-in user, or nullopt for an unknown, expired or revoked token.
+    // The signed-in user, or nullopt for an unknown, expired or revoked token. Read from the
+    // database on every request, never cached, so a revocation holds on every instance at once.
     std::optional<User> userForToken(const QByteArray &token) const override;
 
     // Revokes every session of the user still open; returns how many.

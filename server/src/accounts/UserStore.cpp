@@ -1,15 +1,16 @@
 #include "accounts/UserStore.h"
 
 #include "db/Database.h"
+#include "db/SqlRow.h"
 #include "db/StoredTime.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-std::optional<QString> nullableText(const QVariant &value)
+QVariant nullableValue(const std::optional<QString> &text)
 {
-    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+    return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
 }
 
 } // namespace
@@ -20,15 +21,21 @@ UserStore::UserStore(const Database &database)
 
 std::optional<qint64> UserStore::create(const NewUser &user) const
 {
-    QSqlQuery query = m_database.run(
+    return m_database.read(
         QStringLiteral("INSERT INTO users (email, password_hash, role, display_name, "
-                       "is_super_admin, created_at) VALUES (?, ?, ?, ?, ?, ?) "
-                       "ON CONFLICT (email) DO NOTHING"),
+                       "is_super_admin, birth_date, guardian_email, terms_accepted_at, "
+                       "pd_consent_at, guardian_consent_at, created_at) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                       "ON CONFLICT (email) DO NOTHING RETURNING id"),
         {normalizeEmail(user.email), QString::fromLatin1(user.passwordHash), roleName(user.role),
-         user.displayName, user.isSuperAdmin ? 1 : 0, storedNow()});
-    if (query.numRowsAffected() != 1)
-        return std::nullopt;
-    return query.lastInsertId().toLongLong();
+         user.displayName, user.isSuperAdmin ? 1 : 0, nullableValue(user.birthDate),
+         nullableValue(user.guardianEmail), nullableValue(user.consentsGivenAt),
+         nullableValue(user.consentsGivenAt), nullableValue(user.guardianConsentAt), storedNow()},
+        [](QSqlQuery &inserted) -> std::optional<qint64> {
+            if (!inserted.next())
+                return std::nullopt;
+            return inserted.value(0).toLongLong();
+        });
 }
 
 std::optional<User> UserStore::findById(qint64 id) const
@@ -51,6 +58,12 @@ std::optional<Credentials> UserStore::credentials(const QString &email) const
     return Credentials{query.value(0).toLongLong(), query.value(1).toString().toLatin1()};
 }
 
+void UserStore::setPasswordHash(qint64 userId, const QByteArray &passwordHash) const
+{
+    m_database.run(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                   {QString::fromLatin1(passwordHash), userId});
+}
+
 QString UserStore::selectColumns()
 {
     return QStringLiteral("u.id, u.email, u.role, u.display_name, u.is_super_admin, "
@@ -58,19 +71,19 @@ QString UserStore::selectColumns()
                           "u.certificate_name, u.created_at");
 }
 
-User UserStore::readUser(const QSqlQuery &row)
+User UserStore::readUser(const SqlRow &row)
 {
     User user;
-    user.id = row.value(0).toLongLong();
-    user.email = row.value(1).toString();
-    user.role = roleFromName(row.value(2).toString()).value_or(Role::Teen);
-    user.displayName = row.value(3).toString();
-    user.isSuperAdmin = row.value(4).toInt() != 0;
-    user.forumReadonly = row.value(5).toInt() != 0;
-    user.isBannedCommunity = row.value(6).toInt() != 0;
-    user.communityBannedUntil = nullableText(row.value(7));
-    user.certificateName = nullableText(row.value(8));
-    user.createdAt = row.value(9).toString();
+    user.id = row.integer(0);
+    user.email = row.text(1);
+    user.role = roleFromName(row.text(2)).value_or(Role::Teen);
+    user.displayName = row.text(3);
+    user.isSuperAdmin = row.integer(4) != 0;
+    user.forumReadonly = row.integer(5) != 0;
+    user.isBannedCommunity = row.integer(6) != 0;
+    user.communityBannedUntil = row.optionalText(7);
+    user.certificateName = row.optionalText(8);
+    user.createdAt = row.text(9);
     return user;
 }
 
@@ -81,5 +94,5 @@ std::optional<User> UserStore::findOne(const QString &condition, const QVariant 
         QStringLiteral("SELECT %1 FROM users u WHERE %2").arg(selectColumns(), condition), {value});
     if (!query.next())
         return std::nullopt;
-    return readUser(query);
+    return readUser(QueryRow(query));
 }

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QSqlQuery;
+class SqlRow;
 
 class Database;
 
@@ -18,6 +18,12 @@ struct NewUser
     Role role = Role::Teen;
     QString displayName;
     bool isSuperAdmin = false;
+    // Self-registered accounts: what the sign-up recorded. Stored times.
+    std::optional<QString> birthDate = std::nullopt; // ISO date
+    std::optional<QString> guardianEmail = std::nullopt;
+    std::optional<QString> consentsGivenAt
+        = std::nullopt; // the terms and the personal-data consent
+    std::optional<QString> guardianConsentAt = std::nullopt;
 };
 
 struct Credentials
@@ -37,10 +43,11 @@ public:
     std::optional<User> findById(qint64 id) const;
     std::optional<User> findByEmail(const QString &email) const;
     std::optional<Credentials> credentials(const QString &email) const;
+    void setPasswordHash(qint64 userId, const QByteArray &passwordHash) const;
 
     // Column list for "FROM users u" (also used where users are joined) and its reader.
     static QString selectColumns();
-    static User readUser(const QSqlQuery &row);
+    static User readUser(const SqlRow &row);
 
 private:
     std::optional<User> findOne(const QString &condition, const QVariant &value) const;

@@ -1,18 +1,42 @@
 #include "app/Backend.h"
 
+#include "db/Database.h"
+
 Backend::Backend(const Database &database, BackendSettings settings, QObject *parent)
     : QObject(parent),
       m_settings(std::move(settings)),
       m_sessions(database),
-      m_auth(database, m_sessions, m_settings.sessionLifetime),
+      m_mail(database, m_settings.mail.fromAddress),
+      m_mailSender(database.address(), makeMailTransport(m_settings.mail),
+                   m_settings.mailPollInterval),
+      m_auth(database, m_sessions, m_passwordWork, m_settings.sessionLifetime),
+      m_registration(database, m_sessions, m_passwordWork, m_mail, m_settings.sessionLifetime,
+                     [this] { return publicUrl(); }),
+      m_guardianConsent(database),
+      m_passwordReset(database, m_sessions, m_passwordWork, m_mail),
+      m_legal(database),
       m_appStatus(database),
-      m_http(std::make_unique<ApiServer>(m_router, m_sessions)),
-      m_guard(new ConnectionGuard(m_settings.connections, m_http.get()))
+      m_learning(database),
+      m_quizzes(database),
+      m_safety(database),
+      m_media(m_settings.mediaDirectory),
+      m_api(m_router, m_sessions, m_settings.trustedProxies),
+      m_guard(std::make_unique<ConnectionGuard>(
+          m_settings.connections,
+          [this](const HttpRequest &request) { return m_api.answer(request); }))
 {
+    connect(&m_mail, &MailQueue::queued, &m_mailSender, &MailSender::deliverSoon);
     m_auth.registerRoutes(m_router);
     m_registration.registerRoutes(m_router);
+    m_guardianConsent.registerRoutes(m_router);
+    m_passwordReset.registerRoutes(m_router);
+    m_legal.registerRoutes(m_router);
     m_appStatus.registerRoutes(m_router);
     m_mood.registerRoutes(m_router);
+    m_learning.registerRoutes(m_router);
+    m_quizzes.registerRoutes(m_router);
+    m_safety.registerRoutes(m_router);
+    m_media.registerRoutes(m_router);
     m_guard->setBodyLimit([this](const QString &path) { return m_router.maxBodyBytes(path); });
 }
 
@@ -20,10 +44,18 @@ Backend::~Backend() = default;
 
 bool Backend::listen(const QHostAddress &address, quint16 port)
 {
-    if (!m_guard->listen(address, port))
-        return false;
-    m_http->bind(m_guard);
-    return true;
+    m_listenAddress = address;
+    return m_guard->listen(address, port);
+}
+
+QString Backend::publicUrl() const
+{
+    if (!m_settings.publicUrl.isEmpty())
+        return m_settings.publicUrl;
+    const QString host = m_listenAddress.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(m_listenAddress.toString())
+        : m_listenAddress.toString();
+    return QStringLiteral("http://%1:%2").arg(host).arg(port());
 }
 
 quint16 Backend::port() const

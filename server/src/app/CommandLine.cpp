@@ -3,6 +3,7 @@
 #include "accounts/UserCommands.h"
 #include "app/ServerCommand.h"
 #include "appstatus/SettingCommands.h"
+#include "learning/ClockCommands.h"
 
 #include <QCoreApplication>
 
@@ -14,5 +15,7 @@ int runCommandLine(QCoreApplication &application)
         return runUserCommand(arguments.mid(1));
     if (command == QLatin1String("setting"))
         return runSettingCommand(arguments.mid(1));
+    if (command == QLatin1String("clock"))
+        return runClockCommand(arguments.mid(1));
     return runServer(application, arguments);
 }

@@ -2,10 +2,12 @@
 
 #include "app/Backend.h"
 #include "app/FileLimits.h"
+#include "app/MailOptions.h"
 #include "common/CommandOptions.h"
 #include "common/Console.h"
 #include "common/OperatorCommand.h"
 #include "db/Database.h"
+#include "db/DatabaseAddress.h"
 #include "db/DatabaseError.h"
 #include "seed/SeedError.h"
 #include "seed/SeedLoader.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <limits>
 #include <memory>
@@ -22,7 +25,11 @@ namespace {
 
 struct ServerOptions
 {
-    QString databasePath;
+    QString databaseAddress; // a file path made absolute, or a postgresql:// address
+    // Where the server keeps the files it writes itself (the demo passwords, by default the
+    // media): beside an SQLite file; for PostgreSQL the state directory systemd gives the
+    // service, else the user's data folder.
+    QString stateDirectory;
     QHostAddress address;
     quint16 port = 8080;
     QString seedDirectory;
@@ -33,14 +40,17 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
 {
     const std::optional<CommandOptions> options
         = CommandOptions::parse(arguments,
-                                {{QStringLiteral("db")},
-                                 {QStringLiteral("listen")},
-                                 {QStringLiteral("port")},
-                                 {QStringLiteral("media")},
-                                 {QStringLiteral("seed")},
-                                 {QStringLiteral("session-ttl-hours")},
-                                 {QStringLiteral("idle-timeout-ms")},
-                                 {QStringLiteral("max-connections")}},
+                                QList<KnownOption>{{QStringLiteral("db")},
+                                                   {QStringLiteral("listen")},
+                                                   {QStringLiteral("port")},
+                                                   {QStringLiteral("media")},
+                                                   {QStringLiteral("seed")},
+                                                   {QStringLiteral("session-ttl-hours")},
+                                                   {QStringLiteral("idle-timeout-ms")},
+                                                   {QStringLiteral("max-connections")},
+                                                   {QStringLiteral("trusted-proxy")},
+                                                   {QStringLiteral("public-url")}}
+                                    + mailOptionNames(),
                                 error);
     if (!options)
         return std::nullopt;
@@ -63,17 +73,55 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
         return std::nullopt;
     }
     server.port = quint16(*port);
-    server.databasePath
-        = options->value(QStringLiteral("db"),
-                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             + QStringLiteral("/tivola.sqlite"));
+    const QString proxies = options->value(QStringLiteral("trusted-proxy"));
+    for (const QString &proxy : proxies.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QHostAddress trusted;
+        if (!trusted.setAddress(proxy.trimmed())) {
+            *error = QStringLiteral("Некорректный адрес для «--trusted-proxy»: «%1»").arg(proxy);
+            return std::nullopt;
+        }
+        server.backend.trustedProxies.append(trusted);
+    }
+    const QString defaultDatabase
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/tivola.sqlite");
+    try {
+        const DatabaseAddress database
+            = DatabaseAddress::parse(options->value(QStringLiteral("db"), defaultDatabase));
+        if (database.isFile()) {
+            const QFileInfo file(database.filePath());
+            server.databaseAddress = file.absoluteFilePath();
+            server.stateDirectory = file.absolutePath();
+        } else {
+            server.databaseAddress = options->value(QStringLiteral("db"));
+            server.stateDirectory = qEnvironmentVariable(
+                "STATE_DIRECTORY",
+                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        }
+    } catch (const DatabaseError &failure) {
+        *error = QString::fromUtf8(failure.what());
+        return std::nullopt;
+    }
     server.seedDirectory = options->value(QStringLiteral("seed"));
     server.backend.sessionLifetime = std::chrono::hours(*ttlHours);
     server.backend.connections.idleTimeout = std::chrono::milliseconds(*idleMs);
     server.backend.connections.maxConnections = int(*maxConnections);
     server.backend.mediaDirectory = QDir::cleanPath(options->value(
-        QStringLiteral("media"),
-        QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("media"))));
+        QStringLiteral("media"), QDir(server.stateDirectory).filePath(QStringLiteral("media"))));
+    const std::optional<MailSettings> mail
+        = readMailOptions(*options, server.stateDirectory, error);
+    if (!mail)
+        return std::nullopt;
+    server.backend.mail = *mail;
+    const QUrl publicUrl(options->value(QStringLiteral("public-url")), QUrl::StrictMode);
+    if (!publicUrl.isEmpty()
+        && (!publicUrl.isValid() || publicUrl.host().isEmpty()
+            || (publicUrl.scheme() != QLatin1String("https")
+                && publicUrl.scheme() != QLatin1String("http")))) {
+        *error = QStringLiteral("«--public-url» должен иметь вид https://host");
+        return std::nullopt;
+    }
+    server.backend.publicUrl = publicUrl.toString(QUrl::StripTrailingSlash);
     return server;
 }
 
@@ -95,10 +143,9 @@ int runServer(QCoreApplication &application, const QStringList &arguments)
 
     raiseOpenFileLimit();
 
-    const QFileInfo database(options->databasePath);
-    if (!QDir().mkpath(database.absolutePath())) {
-        return commandFailure(QStringLiteral("Не удалось создать папку для базы данных: %1")
-                                  .arg(database.absolutePath()));
+    if (!QDir().mkpath(options->stateDirectory)) {
+        return commandFailure(QStringLiteral("Не удалось создать папку для данных сервера: %1")
+                                  .arg(options->stateDirectory));
     }
     if (!QDir().mkpath(options->backend.mediaDirectory)) {
         return commandFailure(QStringLiteral("Не удалось создать папку для видеофайлов: %1")
@@ -107,16 +154,16 @@ int runServer(QCoreApplication &application, const QStringList &arguments)
 
     std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<Database>(database.absoluteFilePath());
+        db = std::make_unique<Database>(options->databaseAddress);
     } catch (const DatabaseError &failure) {
         return commandFailure(
             QStringLiteral("Не удалось открыть базу данных %1: %2")
-                .arg(database.absoluteFilePath(), QString::fromUtf8(failure.what())));
+                .arg(options->databaseAddress, QString::fromUtf8(failure.what())));
     }
 
     if (!options->seedDirectory.isEmpty()) {
         const QString passwordFile
-            = database.absoluteDir().filePath(QStringLiteral("demo-passwords.txt"));
+            = QDir(options->stateDirectory).filePath(QStringLiteral("demo-passwords.txt"));
         try {
             if (loadSeed(options->seedDirectory, *db, passwordFile).createdAccounts > 0) {
                 printLine(QStringLiteral("Пароли новых демо-учётных записей записаны в файл %1")
@@ -140,5 +187,9 @@ int runServer(QCoreApplication &application, const QStringList &arguments)
     printLine(QStringLiteral("Listening on http://%1:%2")
                   .arg(urlHost(options->address))
                   .arg(backend.port()));
+    if (!options->backend.mail.smtp) {
+        printLine(QStringLiteral("Письма сохраняются в папку %1")
+                      .arg(options->backend.mail.outboxDirectory));
+    }
     return application.exec();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "appstatus/AppSettings.h"
+#include "http/ApiResponse.h"
+
+#include <QDeadlineTimer>
 
 class Router;
 
@@ -13,5 +16,12 @@ public:
     void registerRoutes(Router &router) const;
 
 private:
+    ApiResponse currentAnswer() const;
+
     AppSettings m_settings;
+    // Every client asks at start and on resume. An answer a second or two old is harmless (an
+    // operator's change reaches clients a moment later), and this spares the database a read on
+    // each one. Routes are answered on the main thread only.
+    mutable ApiResponse m_answer;
+    mutable QDeadlineTimer m_answerExpires{0};
 };

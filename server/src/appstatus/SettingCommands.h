@@ -2,6 +2,6 @@
 
 #include <QStringList>
 
-// tivola-server setting set --db PATH --key K --value V
+// tivola-server setting set --db PATH|ADDRESS --key K --value V
 // arguments start after "setting". Returns the exit code.
 int runSettingCommand(const QStringList &arguments);

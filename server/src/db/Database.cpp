@@ -2,9 +2,12 @@
 
 #include "db/DatabaseError.h"
 #include "db/Migrations.h"
+#include "db/PostgresStatement.h"
+#include "db/SqliteStatement.h"
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -33,25 +36,60 @@ void createPrivately(const QString &path)
     }
 }
 
+void usePostgresAddress(QSqlDatabase &connection, const DatabaseAddress &address)
+{
+    if (!address.host().isEmpty())
+        connection.setHostName(address.host());
+    if (address.port() > 0)
+        connection.setPort(address.port());
+    if (!address.user().isEmpty())
+        connection.setUserName(address.user());
+    connection.setDatabaseName(address.databaseName());
+    // An unreachable server is reported within seconds instead of hanging the start.
+    connection.setConnectOptions(QStringLiteral("connect_timeout=10"));
+}
+
 } // namespace
 
-Database::Database(const QString &path)
-    : m_connectionName(nextConnectionName()),
-      m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
+Database::Database(const QString &address)
+    : Database(DatabaseAddress::parse(address), address)
+{}
+
+Database::Database(const DatabaseAddress &address, const QString &shownAs)
+    : m_dialect(address.engine()),
+      m_address(shownAs),
+      m_connectionName(nextConnectionName())
 {
-    createPrivately(path);
-    m_connection.setDatabaseName(path);
+    if (address.isFile()) {
+        createPrivately(address.filePath());
+        m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_connection.setDatabaseName(address.filePath());
+    } else {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            throw DatabaseError("Драйвер PostgreSQL для Qt не установлен (пакет libqt6sql6-psql)");
+        }
+        m_connection = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        usePostgresAddress(m_connection, address);
+    }
     if (!m_connection.open())
-        fail(QStringLiteral("cannot open %1").arg(path), m_connection.lastError());
-    run(QStringLiteral("PRAGMA journal_mode = WAL"));
-    run(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // Operator commands write to the same file while the server runs.
-    run(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        fail(QStringLiteral("cannot open %1").arg(shownAs), m_connection.lastError());
+
+    if (address.isFile()) {
+        run(QStringLiteral("PRAGMA journal_mode = WAL"));
+        run(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // Operator commands, and other instances on the same file, write while this one
+        // runs: wait for their write to finish instead of failing.
+        run(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    } else {
+        // Keeps notices such as "relation already exists, skipping" out of the server log.
+        run(QStringLiteral("SET client_min_messages TO warning"));
+    }
     migrate(*this);
 }
 
 Database::~Database()
 {
+    m_native.clear(); // SQLite closes only a connection without unfinished statements
     m_prepared.clear();
     m_connection.close();
     m_connection = QSqlDatabase();
@@ -73,8 +111,16 @@ QSqlQuery prepared(const QSqlDatabase &connection, const QString &sql)
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = prepared(m_connection, sql);
-    execute(query, values);
+    if (!values.isEmpty()) {
+        QSqlQuery query = prepared(m_connection, sql);
+        execute(query, values);
+        return query;
+    }
+    // Run directly: PostgreSQL prepares only queries and data changes, not BEGIN or CREATE.
+    QSqlQuery query(m_connection);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        fail(QStringLiteral("statement failed"), query.lastError());
     return query;
 }
 
@@ -95,17 +141,35 @@ void Database::execute(QSqlQuery &query, const QVariantList &values) const
         fail(QStringLiteral("statement failed"), query.lastError());
 }
 
+NativeStatement &Database::nativeStatement(const QString &sql) const
+{
+    if (const auto found = m_native.find(sql); found != m_native.end())
+        return *found->second;
+    const QVariant handle = m_connection.driver()->handle();
+    std::unique_ptr<NativeStatement> statement;
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        statement = std::make_unique<SqliteStatement>(
+            *static_cast<sqlite3 *const *>(handle.constData()), sql);
+    } else if (qstrcmp(handle.typeName(), "pg_conn*") == 0) {
+        statement = std::make_unique<PostgresStatement>(
+            *static_cast<pg_conn *const *>(handle.constData()),
+            "tivola_native_" + QByteArray::number(m_native.size()), sql);
+    } else {
+        throw DatabaseError("the database driver gives no native connection");
+    }
+    return *m_native.emplace(sql, std::move(statement)).first->second;
+}
+
 int Database::schemaVersion() const
 {
-    QSqlQuery query = run(QStringLiteral("PRAGMA user_version"));
-    return query.next() ? query.value(0).toInt() : 0;
+    return read(m_dialect.readSchemaLevel(), {},
+                [](QSqlQuery &query) { return query.next() ? query.value(0).toInt() : 0; });
 }
 
 Transaction::Transaction(const Database &database)
     : m_connection(database.m_connection)
 {
-    if (!m_connection.transaction())
-        fail(QStringLiteral("cannot begin transaction"), m_connection.lastError());
+    database.run(database.dialect().beginWriting());
 }
 
 Transaction::~Transaction()

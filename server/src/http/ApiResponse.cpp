@@ -4,10 +4,15 @@
 
 ApiResponse ApiResponse::json(const QJsonObject &object, StatusCode status)
 {
+    return jsonText(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
+}
+
+ApiResponse ApiResponse::jsonText(QByteArray text, StatusCode status)
+{
     ApiResponse response;
     response.status = status;
     response.contentType = QByteArrayLiteral("application/json; charset=utf-8");
-    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    response.body = std::move(text);
     return response;
 }
 

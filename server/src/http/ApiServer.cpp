@@ -1,8 +1,7 @@
 #include "http/ApiServer.h"
 
-#include "http/ApiReply.h"
 #include "http/Authenticator.h"
-#include "http/GuardedConnection.h"
+#include "http/ClientAddress.h"
 #include "http/RequestBody.h"
 
 #include <QLoggingCategory>
@@ -12,25 +11,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "tivola.api")
 
-QByteArray bearerToken(const QHttpServerRequest &request)
+QByteArray bearerToken(const HttpRequest &request)
 {
     static const QByteArray scheme = QByteArrayLiteral("bearer ");
-    for (const auto &[name, value] : request.headers()) {
-        if (name.compare("authorization", Qt::CaseInsensitive) != 0)
-            continue;
-        const QByteArray trimmed = value.trimmed();
-        if (trimmed.size() > scheme.size()
-            && trimmed.left(scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0)
-            return trimmed.mid(scheme.size()).trimmed();
-    }
+    const QByteArray value = request.header("authorization");
+    if (value.size() > scheme.size()
+        && value.left(scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0)
+        return value.mid(scheme.size()).trimmed();
     return {};
 }
 
-bool carriesBody(QHttpServerRequest::Method method)
+bool carriesBody(HttpMethod method)
 {
-    using Method = QHttpServerRequest::Method;
-    return method == Method::Post || method == Method::Put || method == Method::Patch
-        || method == Method::Delete;
+    return method == HttpMethod::Post || method == HttpMethod::Put || method == HttpMethod::Patch
+        || method == HttpMethod::Delete;
 }
 
 // QtConcurrent wraps what a background task throws; the log wants the original message.
@@ -63,41 +57,30 @@ ApiResponse responseOf(QFuture<ApiResponse> future)
 
 } // namespace
 
-ApiServer::ApiServer(const Router &router, const Authenticator &authenticator, QObject *parent)
-    : QAbstractHttpServer(parent),
-      m_router(router),
-      m_authenticator(authenticator)
+ApiServer::ApiServer(const Router &router, const Authenticator &authenticator,
+                     QList<QHostAddress> trustedProxies)
+    : m_router(router),
+      m_authenticator(authenticator),
+      m_trustedProxies(std::move(trustedProxies))
 {}
 
-bool ApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    if (GuardedConnection *connection = GuardedConnection::from(socket))
-        connection->requestStarted();
-    deliver(answer(request), request, socket);
-    return true;
-}
-
-void ApiServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    deliver(ApiResponse::error(StatusCode::NotFound, QStringLiteral("Ресурс не найден")), request,
-            socket);
-}
-
-HandlerResult ApiServer::answer(const QHttpServerRequest &request) const
+HandlerResult ApiServer::answer(const HttpRequest &request) const
 {
     try {
-        return dispatch(request);
+        HandlerResult result = dispatch(request);
+        if (auto *later = std::get_if<QFuture<ApiResponse>>(&result))
+            return later->then([](QFuture<ApiResponse> finished) { return responseOf(finished); });
+        return result;
     } catch (...) {
-        qCWarning(lcApi) << "request to" << request.url().path()
+        qCWarning(lcApi) << "request to" << request.path
                          << "failed:" << failureText(std::current_exception());
     }
     return internalError();
 }
 
-HandlerResult ApiServer::dispatch(const QHttpServerRequest &request) const
+HandlerResult ApiServer::dispatch(const HttpRequest &request) const
 {
-    const QString path = request.url().path(QUrl::FullyEncoded);
-    RouteMatch match = m_router.match(request.method(), path);
+    RouteMatch match = m_router.match(request.method, request.path);
     switch (match.outcome) {
     case RouteMatch::Outcome::NotFound:
         return ApiResponse::error(StatusCode::NotFound, QStringLiteral("Ресурс не найден"));
@@ -109,11 +92,12 @@ HandlerResult ApiServer::dispatch(const QHttpServerRequest &request) const
     }
 
     ApiRequest api;
-    api.method = request.method();
-    api.path = path;
+    api.method = request.method;
+    api.path = request.path;
     api.pathParameters = std::move(match.parameters);
-    api.query = request.query();
-    api.clientAddress = request.remoteAddress();
+    api.query = QUrlQuery(QString::fromLatin1(request.query));
+    api.headers = request.headers;
+    api.clientAddress = clientAddressOf(request, m_trustedProxies);
 
     if (match.route->access != Access::Anonymous) {
         const QByteArray token = bearerToken(request);
@@ -131,7 +115,7 @@ HandlerResult ApiServer::dispatch(const QHttpServerRequest &request) const
     }
 
     if (carriesBody(api.method)) {
-        std::optional<QJsonObject> body = parseBodyObject(request.body());
+        std::optional<QJsonObject> body = parseBodyObject(request.body);
         if (!body) {
             return ApiResponse::error(StatusCode::BadRequest,
                                       QStringLiteral("Некорректный запрос: ожидался JSON-объект"));
@@ -140,18 +124,4 @@ HandlerResult ApiServer::dispatch(const QHttpServerRequest &request) const
     }
 
     return match.route->handler(api);
-}
-
-void ApiServer::deliver(HandlerResult &&result, const QHttpServerRequest &request,
-                        QTcpSocket *socket)
-{
-    ApiReply reply(makeResponder(request, socket), socket);
-    if (auto *response = std::get_if<ApiResponse>(&result)) {
-        reply.send(*response);
-        return;
-    }
-    std::get<QFuture<ApiResponse>>(result).then(
-        this, [reply = std::move(reply)](QFuture<ApiResponse> finished) mutable {
-            reply.send(responseOf(finished));
-        });
 }

@@ -1,29 +1,25 @@
 #pragma once
 
+#include "http/HttpRequest.h"
 #include "http/Router.h"
-
-#include <QAbstractHttpServer>
 
 class Authenticator;
 
 // Turns each request into an answer: route lookup, the bearer token and role check, and the
 // JSON body, all before any handler runs; every failure becomes a Russian JSON error.
-class ApiServer final : public QAbstractHttpServer
+class ApiServer
 {
-    Q_OBJECT
-
 public:
-    ApiServer(const Router &router, const Authenticator &authenticator, QObject *parent = nullptr);
+    ApiServer(const Router &router, const Authenticator &authenticator,
+              QList<QHostAddress> trustedProxies = {});
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // Never throws or fails: what a handler throws, now or later, is logged and answered 500.
+    HandlerResult answer(const HttpRequest &request) const;
 
 private:
-    HandlerResult answer(const QHttpServerRequest &request) const;
-    HandlerResult dispatch(const QHttpServerRequest &request) const;
-    void deliver(HandlerResult &&result, const QHttpServerRequest &request, QTcpSocket *socket);
+    HandlerResult dispatch(const HttpRequest &request) const;
 
     const Router &m_router;
     const Authenticator &m_authenticator;
+    QList<QHostAddress> m_trustedProxies;
 };

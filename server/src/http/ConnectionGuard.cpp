@@ -1,8 +1,7 @@
 #include "http/ConnectionGuard.h"
 
 #include "http/GuardedConnection.h"
-#include "http/RawAnswer.h"
-#include "http/Router.h"
+#include "http/ResponseBytes.h"
 
 #include <QTimer>
 
@@ -13,9 +12,10 @@ constexpr int listenBacklog = 1024;
 
 } // namespace
 
-ConnectionGuard::ConnectionGuard(ConnectionLimits limits, QObject *parent)
+ConnectionGuard::ConnectionGuard(ConnectionLimits limits, RequestAnswerer answerer, QObject *parent)
     : QTcpServer(parent),
-      m_limits(limits)
+      m_limits(limits),
+      m_answerer(std::move(answerer))
 {
     setListenBacklogSize(listenBacklog);
 }
@@ -33,11 +33,8 @@ void ConnectionGuard::incomingConnection(qintptr descriptor)
     }
     auto *connection = new GuardedConnection(this, m_limits);
     ++m_open;
-    if (!connection->adopt(descriptor)) {
+    if (!connection->adopt(descriptor))
         delete connection;
-        return;
-    }
-    addPendingConnection(connection);
 }
 
 void ConnectionGuard::refuse(qintptr descriptor)

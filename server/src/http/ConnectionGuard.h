@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/RequestHead.h"
+#include "http/Router.h"
 
 #include <QTcpServer>
 
@@ -16,15 +17,17 @@ struct ConnectionLimits
     HeadLimits request;
 };
 
-// The listening socket the HTTP server is bound to. Accepted connections are GuardedConnections,
-// which frame each request themselves; past the connection cap a client gets a 503 JSON answer
-// and is closed, so a crowd of idle clients cannot exhaust the server.
+using RequestAnswerer = std::function<HandlerResult(const HttpRequest &)>;
+
+// The server's listening socket. Accepted connections are GuardedConnections, which frame each
+// request themselves and pass it to the answerer; past the connection cap a client gets a 503
+// JSON answer and is closed, so a crowd of idle clients cannot exhaust the server.
 class ConnectionGuard final : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    explicit ConnectionGuard(ConnectionLimits limits, QObject *parent = nullptr);
+    ConnectionGuard(ConnectionLimits limits, RequestAnswerer answerer, QObject *parent = nullptr);
 
     int openConnections() const { return m_open; }
 
@@ -36,6 +39,8 @@ public:
     }
     qint64 maxBodyBytes(const QString &path) const;
 
+    HandlerResult answer(const HttpRequest &request) const { return m_answerer(request); }
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 
@@ -46,6 +51,7 @@ private:
     void refuse(qintptr descriptor);
 
     ConnectionLimits m_limits;
+    RequestAnswerer m_answerer;
     std::function<qint64(const QString &path)> m_maxBodyBytes;
     int m_open = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 using Outcome = RequestHead::Outcome;
@@ -40,11 +42,16 @@ bool isToken(const QByteArray &text)
     return true;
 }
 
+bool isVisible(const QByteArray &text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 bool validRequestLine(const QByteArray &line)
 {
     const QList<QByteArray> parts = line.split(' ');
     return parts.size() == 3 && isToken(parts.at(0)) && parts.at(1).startsWith('/')
-        && (parts.at(2) == "HTTP/1.1" || parts.at(2) == "HTTP/1.0");
+        && isVisible(parts.at(1)) && (parts.at(2) == "HTTP/1.1" || parts.at(2) == "HTTP/1.0");
 }
 
 std::optional<qint64> contentLength(const QByteArray &value)
@@ -68,13 +75,14 @@ struct Headers
     bool keepAlive = false;
 };
 
-bool readHeader(const QByteArray &line, Headers &headers)
+bool readHeader(const QByteArray &line, Headers &headers, HttpRequest &request)
 {
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0 || !isToken(line.left(colon)))
         return false;
     const QByteArray name = line.left(colon).toLower();
     const QByteArray value = line.mid(colon + 1).trimmed();
+    request.headers.append({name, value});
     if (name == "content-length") {
         headers.repeatedLength = headers.repeatedLength || headers.length.has_value();
         headers.length = contentLength(value);
@@ -117,7 +125,7 @@ RequestHead readRequestHead(const QByteArray &bytes, const HeadLimits &limits)
     Headers headers;
     bool wellFormed = validRequestLine(lines.first());
     for (qsizetype i = 1; wellFormed && i < lines.size(); ++i)
-        wellFormed = readHeader(lines.at(i), headers);
+        wellFormed = readHeader(lines.at(i), headers, head.request);
     const bool ambiguous = headers.repeatedLength || headers.invalidLength
         || (headers.length && !headers.transferEncoding.isEmpty());
     if (!wellFormed || ambiguous
@@ -131,8 +139,12 @@ RequestHead readRequestHead(const QByteArray &bytes, const HeadLimits &limits)
     }
     head.bodyBytes = headers.length.value_or(0);
     head.closeAfter = headers.close || (lines.first().endsWith("HTTP/1.0") && !headers.keepAlive);
-    const QByteArray target = lines.first().split(' ').at(1);
-    head.path = QString::fromLatin1(target.left(target.indexOf('?')));
+    const QList<QByteArray> requestLine = lines.first().split(' ');
+    const QByteArray &target = requestLine.at(1);
+    const qsizetype queryStart = target.indexOf('?');
+    head.request.method = methodFromToken(requestLine.at(0));
+    head.request.path = QString::fromLatin1(queryStart < 0 ? target : target.left(queryStart));
+    head.request.query = queryStart < 0 ? QByteArray() : target.mid(queryStart + 1);
     head.outcome = Outcome::Complete;
     return head;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "http/HttpRequest.h"
+
 #include <QByteArray>
-#include <QString>
 
 struct HeadLimits
 {
@@ -23,7 +24,7 @@ struct RequestHead
     Outcome outcome = Outcome::Incomplete;
     qsizetype headBytes = 0; // stray line ends before the request line included
     qint64 bodyBytes = 0;
-    QString path; // percent-encoded, without the query
+    HttpRequest request; // all but the body and the client's address, once Complete
     // HTTP/1.0 without "Connection: keep-alive", or any "Connection: close".
     bool closeAfter = false;
 };

@@ -33,8 +33,8 @@ bool fits(const QStringList &pattern, const QStringList &path, QHash<QString, QS
 
 } // namespace
 
-void Router::add(QHttpServerRequest::Method method, const QString &pattern, Access access,
-                 Handler handler, qint64 maxBodyBytes)
+void Router::add(HttpMethod method, const QString &pattern, Access access, Handler handler,
+                 qint64 maxBodyBytes)
 {
     m_routes.push_back(
         Route{method, pattern.split(QLatin1Char('/')), access, std::move(handler), maxBodyBytes});
@@ -52,7 +52,7 @@ qint64 Router::maxBodyBytes(const QString &encodedPath) const
     return largest > 0 ? largest : defaultMaxBodyBytes;
 }
 
-RouteMatch Router::match(QHttpServerRequest::Method method, const QString &encodedPath) const
+RouteMatch Router::match(HttpMethod method, const QString &encodedPath) const
 {
     const QStringList path = encodedPath.split(QLatin1Char('/'));
     RouteMatch result;
@@ -60,7 +60,9 @@ RouteMatch Router::match(QHttpServerRequest::Method method, const QString &encod
         QHash<QString, QString> parameters;
         if (!fits(route.segments, path, &parameters))
             continue;
-        if (route.method == method)
+        // HEAD asks what GET would answer, without the body.
+        if (route.method == method
+            || (method == HttpMethod::Head && route.method == HttpMethod::Get))
             return RouteMatch{RouteMatch::Outcome::Found, &route, std::move(parameters)};
         result.outcome = RouteMatch::Outcome::WrongMethod;
     }

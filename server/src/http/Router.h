@@ -3,10 +3,10 @@
 #include "http/Access.h"
 #include "http/ApiRequest.h"
 #include "http/ApiResponse.h"
+#include "http/HttpMethod.h"
 
 #include <QFuture>
 #include <QHash>
-#include <QHttpServerRequest>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +21,7 @@ using Handler = std::function<HandlerResult(const ApiRequest &)>;
 
 struct Route
 {
-    QHttpServerRequest::Method method;
+    HttpMethod method;
     QStringList segments; // "<name>" segments capture one path segment
     Access access;
     Handler handler;
@@ -43,8 +43,8 @@ public:
     static constexpr qint64 defaultMaxBodyBytes = 64 * 1024;
 
     // pattern: "/api/courses/<id>/lessons". Routes are added before the server listens.
-    void add(QHttpServerRequest::Method method, const QString &pattern, Access access,
-             Handler handler, qint64 maxBodyBytes = defaultMaxBodyBytes);
+    void add(HttpMethod method, const QString &pattern, Access access, Handler handler,
+             qint64 maxBodyBytes = defaultMaxBodyBytes);
 
     // The largest body any route at that path takes (the default where none is), known from the
     // head alone, before the body is read.
@@ -52,7 +52,7 @@ public:
 
     // encodedPath: the percent-encoded path without query, so an encoded "/" inside a segment
     // cannot split it.
-    RouteMatch match(QHttpServerRequest::Method method, const QString &encodedPath) const;
+    RouteMatch match(HttpMethod method, const QString &encodedPath) const;
 
 private:
     std::vector<Route> m_routes;

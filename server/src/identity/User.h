@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class JsonWriter;
+
 struct User
 {
     qint64 id = 0;
@@ -22,6 +24,8 @@ struct User
 
     // The user record every endpoint answers with.
     QJsonObject toJson() const;
+    // The same record written as text, for answers sent on nearly every request.
+    void writeJson(JsonWriter &writer) const;
 };
 
 // E-mails are compared and stored trimmed and lower-cased.

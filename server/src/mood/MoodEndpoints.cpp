@@ -4,8 +4,8 @@
 
 void MoodEndpoints::registerRoutes(Router &router) const
 {
-    router.add(QHttpServerRequest::Method::Get, QStringLiteral("/api/mood/wellness-prompt"),
-               Access::Teen, [](const ApiRequest &) -> HandlerResult {
+    router.add(HttpMethod::Get, QStringLiteral("/api/mood/wellness-prompt"), Access::Teen,
+               [](const ApiRequest &) -> HandlerResult {
                    // Once mood entries are stored: show when the teen's last three entries are
                    // all "very low". Until then there is never a reason to ask.
                    return ApiResponse::json({{QStringLiteral("show"), false}});

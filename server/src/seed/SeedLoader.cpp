@@ -5,13 +5,15 @@
 #include "accounts/UserStore.h"
 #include "appstatus/AppSettings.h"
 #include "db/Database.h"
+#include "seed/CourseSeed.h"
 #include "seed/DemoPasswordFile.h"
+#include "seed/LegalDocumentSeed.h"
+#include "seed/QuizSeed.h"
 #include "seed/SeedError.h"
+#include "seed/SeedJson.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -23,29 +25,10 @@ struct DemoAccount
     bool isSuperAdmin = false;
 };
 
-// The file's JSON, or an invalid document when the file does not exist.
-QJsonDocument readJsonFile(const QDir &directory, const QString &name)
-{
-    QFile file(directory.filePath(name));
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw SeedError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                            .arg(file.fileName(), file.errorString()));
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        throw SeedError(QStringLiteral("Файл %1 содержит некорректный JSON: %2")
-                            .arg(file.fileName(), error.errorString()));
-    }
-    return document;
-}
-
 QList<DemoAccount> readAccounts(const QDir &directory)
 {
     const QString name = QStringLiteral("accounts.json");
-    const QJsonDocument document = readJsonFile(directory, name);
+    const QJsonDocument document = readSeedJson(directory, name);
     if (document.isNull())
         return {};
     if (!document.isArray())
@@ -76,7 +59,7 @@ QList<DemoAccount> readAccounts(const QDir &directory)
 QJsonObject readSettings(const QDir &directory)
 {
     const QString name = QStringLiteral("app_settings.json");
-    const QJsonDocument document = readJsonFile(directory, name);
+    const QJsonDocument document = readSeedJson(directory, name);
     if (document.isNull())
         return {};
     if (!document.isObject())
@@ -100,11 +83,19 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
             QStringLiteral("Папка с начальными данными не найдена: %1").arg(seedDirectory));
     const QList<DemoAccount> accounts = readAccounts(directory);
     const QJsonObject settings = readSettings(directory);
+    const QList<CourseContent> courses = readCourseSeed(directory);
+    const QList<QuizContent> quizzes = readQuizSeed(directory);
+    const QList<LegalDocument> documents = readLegalDocuments(directory);
 
     Transaction transaction(database);
     const AppSettings appSettings(database);
     for (auto it = settings.begin(); it != settings.end(); ++it)
         appSettings.setIfMissing(it.key(), it.value());
+    addMissingCourses(courses, database);
+    addMissingQuizzes(quizzes, database);
+    const LegalDocumentStore legalDocuments(database);
+    for (qsizetype position = 0; position < documents.size(); ++position)
+        legalDocuments.publish(documents.at(position), int(position));
 
     const UserStore users(database);
     QList<DemoCredentials> created;
@@ -112,9 +103,12 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
         if (users.findByEmail(account.email))
             continue;
         const QString password = Passwords::generatePassword();
-        users.create(NewUser{account.email, Passwords::hash(password), account.role,
-                             account.displayName, account.isSuperAdmin});
-        created.append(DemoCredentials{account.email, password});
+        // Another instance starting on the same database may have created it meanwhile; its
+        // password is then that instance's to write down.
+        if (users.create(NewUser{account.email, Passwords::hash(password), account.role,
+                                 account.displayName, account.isSuperAdmin})) {
+            created.append(DemoCredentials{account.email, password});
+        }
     }
     // Written before the commit: accounts whose password was lost would be of no use.
     if (!created.isEmpty())

@@ -57,6 +57,12 @@ HttpResult HttpClient::get(const QString &path, const QByteArray &authorization)
     return send(QByteArrayLiteral("GET"), path, {}, authorization);
 }
 
+HttpResult HttpClient::post(const QString &path, const QJsonObject &body)
+{
+    return send(QByteArrayLiteral("POST"), path,
+                QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
 HttpResult HttpClient::login(const QString &email, const QString &password)
 {
     return awaitReply(startLogin(email, password));

@@ -16,6 +16,7 @@ public:
     HttpResult send(const QByteArray &verb, const QString &path, const QByteArray &body = {},
                     const QByteArray &authorization = {});
     HttpResult get(const QString &path, const QByteArray &authorization = {});
+    HttpResult post(const QString &path, const QJsonObject &body);
     HttpResult login(const QString &email, const QString &password);
 
     // The same without waiting, for requests sent side by side; awaitReply() collects each.

@@ -26,7 +26,7 @@ void RawHttpConnection::send(const QByteArray &bytes)
     m_socket.write(bytes);
 }
 
-HttpResult RawHttpConnection::readResponse()
+HttpResult RawHttpConnection::readResponse(bool answersHead)
 {
     HttpResult result;
     qsizetype headEnd = -1;
@@ -45,7 +45,7 @@ HttpResult RawHttpConnection::readResponse()
                     result.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
                                           lines.at(i).mid(colon + 1).trimmed());
                 }
-                bodyLength = result.header("content-length").toLongLong();
+                bodyLength = answersHead ? 0 : result.header("content-length").toLongLong();
             }
             return m_buffer.size() >= headEnd + 4 + bodyLength;
         },

@@ -12,8 +12,8 @@ public:
 
     bool isConnected() const;
     void send(const QByteArray &bytes);
-    // One answer: head, then a body of Content-Length bytes.
-    HttpResult readResponse();
+    // One answer: head, then a body of Content-Length bytes unless it answers a HEAD request.
+    HttpResult readResponse(bool answersHead = false);
     // True once the server has closed the connection.
     bool waitForClose();
 

@@ -1,15 +1,18 @@
 #include "TestBackend.h"
 
+#include "HttpClient.h"
+
 #include "accounts/PasswordHasher.h"
 #include "accounts/SessionStore.h"
 #include "accounts/UserStore.h"
 
 TestBackend::TestBackend(ConnectionLimits limits, const std::function<void(Router &)> &extraRoutes)
-    : m_database(std::make_unique<Database>(databasePath()))
+    : m_database(std::make_unique<Database>(m_store.address()))
 {
     BackendSettings settings;
     settings.connections = limits;
-    settings.mediaDirectory = m_directory.filePath(QStringLiteral("media"));
+    settings.mediaDirectory = mediaDirectory();
+    settings.mail.outboxDirectory = outboxDirectory();
     m_backend = std::make_unique<Backend>(*m_database, settings);
     if (extraRoutes)
         extraRoutes(m_backend->router());
@@ -17,9 +20,9 @@ TestBackend::TestBackend(ConnectionLimits limits, const std::function<void(Route
         qFatal("test backend cannot listen: %s", qPrintable(m_backend->errorString()));
 }
 
-QString TestBackend::databasePath() const
+QString TestBackend::mediaDirectory() const
 {
-    return m_directory.filePath(QStringLiteral("tivola.sqlite"));
+    return m_store.filePath(QStringLiteral("media"));
 }
 
 qint64 TestBackend::addUser(const QString &email, Role role, const QString &password,
@@ -34,7 +37,22 @@ qint64 TestBackend::addUser(const QString &email, Role role, const QString &pass
     return *id;
 }
 
+QString TestBackend::outboxDirectory() const
+{
+    return m_store.filePath(QStringLiteral("outbox"));
+}
+
 QString TestBackend::openSession(qint64 userId)
 {
     return SessionStore(*m_database).open(userId, std::chrono::hours(1));
+}
+
+QByteArray TestBackend::signedIn(const QString &email, Role role)
+{
+    const std::optional<qint64> id
+        = UserStore(*m_database)
+              .create(NewUser{email, QByteArrayLiteral("unused"), role, QStringLiteral("Ученик")});
+    if (!id)
+        qFatal("test user %s exists already", qPrintable(email));
+    return HttpClient::bearer(openSession(*id));
 }

@@ -86,6 +86,8 @@ void addProgramRoles(VisualTheme &t)
                 .joy = orange,
                 .applause = sage,
                 .support = calmBlue};
+    t.crisis
+        = {.background = 0xFF1A1A2E, .foreground = white, .emphasis = coral, .emergency = errorRed};
 }
 
 // On light pages the program writes in ink, not in the scheme's near-black, and says errors in

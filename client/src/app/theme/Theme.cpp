@@ -2,8 +2,14 @@
 
 #include "app/ThemeProvider.h"
 #include "app/theme/AppTheme.h"
+#include "app/theme/ThemeCatalogue.h"
 
 #include <QQmlEngine>
+
+#include <array>
+#include <cstdlib>
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -14,13 +20,33 @@ VisualTheme themeFor(const QString &activeTheme)
                                                : AppTheme::themeById(activeTheme);
 }
 
+struct PreparedTheme
+{
+    QString id;
+    std::future<VisualTheme> theme;
+};
+
+PreparedTheme &prepared()
+{
+    static PreparedTheme preparedTheme;
+    return preparedTheme;
+}
+
 } // namespace
 
 Theme::Theme(QObject *parent)
     : QObject(parent)
 {
     connect(ThemeProvider::instance(), &ThemeProvider::changed, this, &Theme::follow);
-    m_theme = themeFor(ThemeProvider::instance()->activeTheme());
+    const QString active = ThemeProvider::instance()->activeTheme();
+    // A theme prepared for another id is simply not used: the active one changed since.
+    PreparedTheme early = std::exchange(prepared(), {});
+    m_theme = early.theme.valid() && early.id == active ? early.theme.get() : themeFor(active);
+}
+
+void Theme::prepare(const QString &activeTheme)
+{
+    prepared() = {activeTheme, std::async(std::launch::async, themeFor, activeTheme)};
 }
 
 Theme *Theme::instance()
@@ -64,6 +90,14 @@ QColor Theme::cardSurface() const
 QColor Theme::tileSurface() const
 {
     return AppTheme::tileSurface(m_theme);
+}
+
+QColor Theme::courseAccent(int position)
+{
+    static constexpr std::array<QRgb, 5> accents{BrandColours::coral, BrandColours::sand,
+                                                 BrandColours::sage, BrandColours::orange,
+                                                 BrandColours::violet};
+    return QColor(accents.at(std::size_t(std::abs(position) % int(accents.size()))));
 }
 
 QColor Theme::alpha(const QColor &colour, qreal opacity)

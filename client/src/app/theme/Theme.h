@@ -45,6 +45,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor divider READ divider NOTIFY changed)
     Q_PROPERTY(QColor icon READ icon NOTIFY changed)
     Q_PROPERTY(TitleBarStyle titleBar READ titleBar NOTIFY changed)
+    // Video is shown on black in every theme, and so is the bar of a lesson with a video.
+    Q_PROPERTY(TitleBarStyle video READ video CONSTANT)
     Q_PROPERTY(CardStyle card READ card NOTIFY changed)
     Q_PROPERTY(ButtonStyle filledButton READ filledButton NOTIFY changed)
     Q_PROPERTY(ButtonStyle outlinedButton READ outlinedButton NOTIFY changed)
@@ -60,10 +62,16 @@ class Theme : public QObject
     Q_PROPERTY(GradientStyle welcome READ welcome NOTIFY changed)
     Q_PROPERTY(GradientStyle banner READ banner NOTIFY changed)
     Q_PROPERTY(MascotColours mascot READ mascot NOTIFY changed)
+    Q_PROPERTY(CrisisColours crisis READ crisis NOTIFY changed)
 
 public:
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
+
+    // Starts working out this theme on another thread; the first screen takes it when it asks
+    // for the theme. Its tonal palettes cost more than anything else the program computes before
+    // its first frame, and Qt Quick's own start-up leaves a core free meanwhile.
+    static void prepare(const QString &activeTheme);
 
     const VisualTheme &current() const { return m_theme; }
 
@@ -97,6 +105,7 @@ public:
     QColor divider() const { return m_theme.divider; }
     QColor icon() const { return m_theme.icon; }
     TitleBarStyle titleBar() const { return m_theme.titleBar; }
+    static TitleBarStyle video() { return {Qt::black, Qt::white}; }
     CardStyle card() const { return m_theme.card; }
     ButtonStyle filledButton() const { return m_theme.filledButton; }
     ButtonStyle outlinedButton() const { return m_theme.outlinedButton; }
@@ -112,9 +121,13 @@ public:
     GradientStyle welcome() const { return m_theme.welcome; }
     GradientStyle banner() const { return m_theme.banner; }
     MascotColours mascot() const { return m_theme.mascot; }
+    CrisisColours crisis() const { return m_theme.crisis; }
 
     // A role seen through: hovers, veils and tinted grounds are a role at a lower opacity.
     Q_INVOKABLE static QColor alpha(const QColor &colour, qreal opacity);
+    // The accent of the course theme at that place in the list: the program's colours in turn,
+    // the same in every palette so that a theme keeps its colour when the palette changes.
+    Q_INVOKABLE static QColor courseAccent(int position);
 
 Q_SIGNALS:
     void changed();

@@ -203,6 +203,28 @@ public:
     bool operator==(const MascotColours &) const = default;
 };
 
+// The crisis screen's own look, the same in every theme: a calm night-blue page that sets it
+// apart from everything else the program shows, so it is never taken for an ordinary screen.
+struct CrisisColours
+{
+    Q_GADGET
+    QML_VALUE_TYPE(crisisColours)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor foreground MEMBER foreground)
+    Q_PROPERTY(QColor emphasis MEMBER emphasis)
+    Q_PROPERTY(QColor emergency MEMBER emergency)
+
+public:
+    QColor background;
+    QColor foreground;
+    // The tile the screen leads to first.
+    QColor emphasis;
+    // Calling the emergency services.
+    QColor emergency;
+
+    bool operator==(const CrisisColours &) const = default;
+};
+
 // One look the program can wear: its colour roles and how the shared controls use them.
 struct VisualTheme
 {
@@ -226,6 +248,7 @@ struct VisualTheme
     Q_PROPERTY(GradientStyle welcome MEMBER welcome)
     Q_PROPERTY(GradientStyle banner MEMBER banner)
     Q_PROPERTY(MascotColours mascot MEMBER mascot)
+    Q_PROPERTY(CrisisColours crisis MEMBER crisis)
 
 public:
     bool dark = false;
@@ -254,4 +277,5 @@ public:
     // pair and the brown between them stay below a readable contrast for running text.
     GradientStyle banner;
     MascotColours mascot;
+    CrisisColours crisis;
 };

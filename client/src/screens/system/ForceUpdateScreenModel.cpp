@@ -24,8 +24,5 @@ QStringList ForceUpdateScreenModel::changelogLines() const
 
 void ForceUpdateScreenModel::download()
 {
-    // The address comes from the server: only web addresses go to the browser.
-    const QUrl url(m_status.downloadWindows);
-    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-        ExternalHandlers::open(url);
+    ExternalHandlers::openWebAddress(QUrl(m_status.downloadWindows));
 }

@@ -9,15 +9,22 @@ ToolBar {
     id: bar
 
     property string title
+    // A lesson with a video has a black bar, like the player under it.
+    property titleBarStyle style: Theme.titleBar
     property bool backVisible: false
+    property bool backEnabled: true
+    // When false the arrow only says `back`: a screen with steps goes back a step first.
+    property bool backPops: true
     default property alias actions: trailing.data
+
+    signal back()
 
     implicitHeight: 56
     leftPadding: 4
     rightPadding: 4
 
     background: Rectangle {
-        color: Theme.titleBar.background
+        color: bar.style.background
 
         Behavior on color { ColorAnimation { duration: 200 } }
     }
@@ -27,9 +34,11 @@ ToolBar {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.backVisible
+        enabled: bar.backEnabled
         iconName: "arrow_back"
+        ink: bar.style.foreground
         Accessible.name: "Назад"
-        onClicked: Navigator.pop()
+        onClicked: bar.backPops ? Navigator.pop() : bar.back()
     }
 
     Label {
@@ -40,7 +49,7 @@ ToolBar {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: Theme.titleBar.foreground
+        color: bar.style.foreground
         font.pixelSize: 20
         font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading

@@ -9,6 +9,7 @@ ToolButton {
     id: control
 
     property string iconName
+    property color ink: Theme.titleBar.foreground
 
     Accessible.name: text
     Keys.onReturnPressed: clicked()
@@ -23,7 +24,7 @@ ToolButton {
         Icon {
             name: control.iconName
             visible: control.iconName !== ""
-            color: Theme.titleBar.foreground
+            color: control.ink
         }
 
         Label {
@@ -31,7 +32,7 @@ ToolButton {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: Theme.titleBar.foreground
+            color: control.ink
         }
     }
 
@@ -39,12 +40,12 @@ ToolButton {
         implicitWidth: 40
         implicitHeight: 40
         radius: 20
-        color: Theme.alpha(Theme.titleBar.foreground, control.down ? 0.16 : control.hovered ? 0.08 : 0)
+        color: Theme.alpha(control.ink, control.down ? 0.16 : control.hovered ? 0.08 : 0)
 
         FocusRing {
             owner: control
             controlRadius: parent.radius
-            border.color: Theme.titleBar.foreground
+            border.color: control.ink
         }
     }
 }

@@ -8,6 +8,9 @@ import Tivola
 AbstractButton {
     id: control
 
+    // The error colour for an action that undoes something.
+    property color colour: Theme.outlinedButton.foreground
+
     padding: 8
     focusPolicy: Qt.StrongFocus
     font.pixelSize: 14
@@ -25,7 +28,7 @@ AbstractButton {
         font.pixelSize: control.font.pixelSize
         font.weight: control.font.weight
         font.underline: control.hovered
-        color: control.enabled ? Theme.outlinedButton.foreground : Theme.alpha(Theme.onSurface, 0.38)
+        color: control.enabled ? control.colour : Theme.alpha(Theme.onSurface, 0.38)
     }
 
     background: Rectangle {

@@ -1,0 +1,40 @@
+# Files of this area in the Tivola QML module (paths relative to client/).
+list(APPEND tivola_sources
+    src/screens/education/AmbassadorRecord.cpp
+    src/screens/education/AmbassadorRecord.h
+    src/screens/education/CourseRecord.cpp
+    src/screens/education/CourseRecord.h
+    src/screens/education/CoursesScreenModel.cpp
+    src/screens/education/CoursesScreenModel.h
+    src/screens/education/LessonDetailScreenModel.cpp
+    src/screens/education/LessonDetailScreenModel.h
+    src/screens/education/LessonRecord.cpp
+    src/screens/education/LessonRecord.h
+    src/screens/education/LessonsScreenModel.cpp
+    src/screens/education/LessonsScreenModel.h
+    src/screens/education/OfflineLessonRecord.cpp
+    src/screens/education/OfflineLessonRecord.h
+    src/screens/education/OfflineLessonsScreenModel.cpp
+    src/screens/education/OfflineLessonsScreenModel.h
+    src/screens/education/QuizQuestionRecord.cpp
+    src/screens/education/QuizQuestionRecord.h
+    src/screens/education/QuizResultRecord.cpp
+    src/screens/education/QuizResultRecord.h
+    src/screens/education/QuizScreenModel.cpp
+    src/screens/education/QuizScreenModel.h
+)
+list(APPEND tivola_qml_files
+    src/screens/education/CourseCard.qml
+    src/screens/education/CourseProgressRing.qml
+    src/screens/education/CoursesScreen.qml
+    src/screens/education/AmbassadorBanner.qml
+    src/screens/education/LessonDetailScreen.qml
+    src/screens/education/LessonStorageCard.qml
+    src/screens/education/LessonTile.qml
+    src/screens/education/LessonsScreen.qml
+    src/screens/education/DownloadProgressDialog.qml
+    src/screens/education/OfflineLessonCard.qml
+    src/screens/education/OfflineLessonPlayerScreen.qml
+    src/screens/education/OfflineLessonsScreen.qml
+    src/screens/education/QuizScreen.qml
+)

@@ -1,0 +1,8 @@
+#include "accounts/ClientIp.h"
+
+QString clientIpText(const QHostAddress &address)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
