@@ -40,6 +40,5 @@ public:
     static int mostAtOnce();
 
 private:
-
     std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);
 };
