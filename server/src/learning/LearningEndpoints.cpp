@@ -32,7 +32,6 @@ const LearningEndpoints::RecordKind LearningEndpoints::lessonRecord{
 LearningEndpoints::LearningEndpoints(const Database &database)
     : m_catalog(database),
       m_progress(database),
-      m_clock(database),
       m_positions(std::make_unique<PositionWrites>(database))
 {}
 
@@ -84,7 +83,7 @@ ApiResponse LearningEndpoints::courses(const ApiRequest &request) const
     const std::optional<Audience> audience = audienceOf(request.user->role);
     if (!audience)
         return notForStaff();
-    const Programme programme = programmeOf(*request.user, *audience, m_clock.now());
+    const Programme programme = programmeOf(*request.user, *audience).programme;
     QJsonArray courses;
     for (const ThemeView &theme : programme.themes)
         courses.append(LearningJson::course(theme));
@@ -127,7 +126,7 @@ ApiResponse LearningEndpoints::courseLessons(const ApiRequest &request) const
     const auto [audience, courseId] = std::get<Target>(target);
 
     // A closed theme still lists its lessons, each closed with the theme's reason.
-    const Programme programme = programmeOf(*request.user, audience, m_clock.now());
+    const Programme programme = programmeOf(*request.user, audience).programme;
     const ThemeView *theme = programme.theme(courseId);
     if (!theme) // removed since the look-up above
         return ApiResponse::error(StatusCode::NotFound, courseRecord.missing);
@@ -145,8 +144,7 @@ HandlerResult LearningEndpoints::onOpenLesson(const ApiRequest &request,
         return *refusal;
     const auto [audience, lessonId] = std::get<Target>(target);
 
-    const QDateTime now = m_clock.now();
-    const Programme programme = programmeOf(*request.user, audience, now);
+    const auto [programme, now] = programmeOf(*request.user, audience);
     const std::optional<Programme::LessonPlace> place = programme.lesson(lessonId);
     if (!place) // removed since the look-up above
         return ApiResponse::error(StatusCode::NotFound, lessonRecord.missing);
@@ -248,10 +246,11 @@ CompletionOutcome LearningEndpoints::completeLesson(const OpenLesson &open,
     return m_progress.complete(completionOf(open, path));
 }
 
-Programme LearningEndpoints::programmeOf(const User &user, Audience audience,
-                                         const QDateTime &now) const
+LearningEndpoints::JudgedProgramme LearningEndpoints::programmeOf(const User &user,
+                                                                  Audience audience) const
 {
-    return LearningRules::evaluate(audience, m_catalog.programme(audience),
-                                   m_progress.lessons(user.id, audience),
-                                   m_progress.finishedThemes(user.id, audience), now);
+    const LearnerProgress learner = m_progress.learner(user.id, audience);
+    return {LearningRules::evaluate(audience, m_catalog.programme(audience), learner.lessons,
+                                    learner.finishedThemes, learner.now),
+            learner.now};
 }

@@ -5,7 +5,6 @@
 #include "learning/CourseCatalog.h"
 #include "learning/LearningRules.h"
 #include "learning/PositionWrites.h"
-#include "learning/ProgrammeClock.h"
 #include "learning/ProgressStore.h"
 
 #include <functional>
@@ -72,10 +71,15 @@ private:
     Completion completionOf(const OpenLesson &open, CompletionPath path) const;
     CompletionOutcome completeLesson(const OpenLesson &open, CompletionPath path) const;
 
-    Programme programmeOf(const User &user, Audience audience, const QDateTime &now) const;
+    // The learner's programme as the rules judge it now, with the moment they judged by.
+    struct JudgedProgramme
+    {
+        Programme programme;
+        QDateTime now;
+    };
+    JudgedProgramme programmeOf(const User &user, Audience audience) const;
 
     CourseCatalog m_catalog;
     ProgressStore m_progress;
-    ProgrammeClock m_clock;
     std::unique_ptr<PositionWrites> m_positions;
 };

@@ -1,6 +1,7 @@
 #include "learning/ProgrammeClock.h"
 
 #include "db/Database.h"
+#include "db/SqlDialect.h"
 #include "db/StoredTime.h"
 
 #include <QSqlQuery>
@@ -11,13 +12,21 @@ ProgrammeClock::ProgrammeClock(const Database &database)
 
 QDateTime ProgrammeClock::now() const
 {
-    return m_database.readPrepared(
-        QStringLiteral("SELECT %1, (SELECT shift_seconds FROM learning_clock)")
-            .arg(m_database.dialect().momentFromNow()),
-        {}, [](QSqlQuery &query) {
-            query.next();
-            return fromStoredTime(query.value(0).toString()).addSecs(query.value(1).toLongLong());
-        });
+    return m_database.readPrepared(QStringLiteral("SELECT ") + nowColumns(m_database.dialect()), {},
+                                   [](QSqlQuery &query) {
+                                       query.next();
+                                       return nowOf(query.value(0), query.value(1));
+                                   });
+}
+
+QString ProgrammeClock::nowColumns(const SqlDialect &dialect)
+{
+    return dialect.momentFromNow() + QStringLiteral(", (SELECT shift_seconds FROM learning_clock)");
+}
+
+QDateTime ProgrammeClock::nowOf(const QVariant &moment, const QVariant &shiftSeconds)
+{
+    return fromStoredTime(moment.toString()).addSecs(shiftSeconds.toLongLong());
 }
 
 void ProgrammeClock::setShift(std::chrono::seconds shift) const

@@ -5,6 +5,8 @@
 #include <chrono>
 
 class Database;
+class QVariant;
+class SqlDialect;
 
 // The moment the programme's rules judge by. It is the database's clock, so every instance on
 // one database agrees on the day, moved by a shift stored beside it: an operator moves a demo
@@ -16,6 +18,11 @@ public:
     explicit ProgrammeClock(const Database &database);
 
     QDateTime now() const;
+
+    // The two columns now() reads, for a statement that reads the clock beside other rows, and
+    // the moment they make.
+    static QString nowColumns(const SqlDialect &dialect);
+    static QDateTime nowOf(const QVariant &moment, const QVariant &shiftSeconds);
 
     // Replaces the shift (not adds to it), so repeating a command changes nothing.
     void setShift(std::chrono::seconds shift) const;

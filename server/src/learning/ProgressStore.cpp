@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/StoredTime.h"
+#include "learning/ProgrammeClock.h"
 
 #include <QSqlQuery>
 
@@ -44,38 +45,47 @@ ProgressStore::ProgressStore(const Database &database)
     : m_database(database)
 {}
 
-QHash<qint64, LessonProgress> ProgressStore::lessons(qint64 userId, Audience audience) const
+LearnerProgress ProgressStore::learner(qint64 userId, Audience audience) const
 {
+    enum RowKind { Clock, Lesson, FinishedTheme };
+    const QString sql
+        = QStringLiteral(
+              "SELECT 0, 0, 0, 0, 0, 0, 0, %1 "
+              "UNION ALL SELECT 1, p.lesson_id, CASE WHEN p.started_at IS NULL THEN 0 ELSE 1 END, "
+              "p.furthest_second, p.duration_seconds, "
+              "CASE WHEN p.video_watched_at IS NULL THEN 0 ELSE 1 END, "
+              "CASE WHEN p.completed_at IS NULL THEN 0 ELSE 1 END, NULL, NULL FROM lesson_progress "
+              "p "
+              "JOIN lessons l ON l.id = p.lesson_id JOIN courses c ON c.id = l.course_id "
+              "WHERE p.user_id = ? AND c.audience = ? "
+              "UNION ALL SELECT 2, t.course_id, 0, 0, 0, 0, 0, t.completed_at, NULL FROM "
+              "theme_progress t "
+              "JOIN courses c ON c.id = t.course_id "
+              "WHERE t.user_id = ? AND c.audience = ? AND t.completed_at IS NOT NULL")
+              .arg(ProgrammeClock::nowColumns(m_database.dialect()));
+    const QString audienceText = audienceName(audience);
     return m_database.readPrepared(
-        QStringLiteral("SELECT p.lesson_id, p.started_at IS NOT NULL, p.furthest_second, "
-                       "p.duration_seconds, p.video_watched_at IS NOT NULL, "
-                       "p.completed_at IS NOT NULL FROM lesson_progress p "
-                       "JOIN lessons l ON l.id = p.lesson_id JOIN courses c ON c.id = l.course_id "
-                       "WHERE p.user_id = ? AND c.audience = ?"),
-        {userId, audienceName(audience)}, [](QSqlQuery &query) {
-            QHash<qint64, LessonProgress> progress;
+        sql, {userId, audienceText, userId, audienceText}, [](QSqlQuery &query) {
+            LearnerProgress learner;
             while (query.next()) {
-                progress.insert(query.value(0).toLongLong(),
-                                LessonProgress{query.value(1).toBool(), query.value(2).toInt(),
-                                               query.value(3).toInt(), query.value(4).toBool(),
-                                               query.value(5).toBool()});
+                switch (query.value(0).toInt()) {
+                case Clock:
+                    learner.now = ProgrammeClock::nowOf(query.value(7), query.value(8));
+                    break;
+                case Lesson:
+                    learner.lessons.insert(
+                        query.value(1).toLongLong(),
+                        LessonProgress{query.value(2).toBool(), query.value(3).toInt(),
+                                       query.value(4).toInt(), query.value(5).toBool(),
+                                       query.value(6).toBool()});
+                    break;
+                case FinishedTheme:
+                    learner.finishedThemes.insert(query.value(1).toLongLong(),
+                                                  fromStoredTime(query.value(7).toString()));
+                    break;
+                }
             }
-            return progress;
-        });
-}
-
-QHash<qint64, QDateTime> ProgressStore::finishedThemes(qint64 userId, Audience audience) const
-{
-    return m_database.readPrepared(
-        QStringLiteral("SELECT t.course_id, t.completed_at FROM theme_progress t "
-                       "JOIN courses c ON c.id = t.course_id "
-                       "WHERE t.user_id = ? AND c.audience = ? AND t.completed_at IS NOT NULL"),
-        {userId, audienceName(audience)}, [](QSqlQuery &query) {
-            QHash<qint64, QDateTime> finished;
-            while (query.next())
-                finished.insert(query.value(0).toLongLong(),
-                                fromStoredTime(query.value(1).toString()));
-            return finished;
+            return learner;
         });
 }
 

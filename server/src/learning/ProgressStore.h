@@ -54,6 +54,16 @@ struct PositionReport
     QDateTime now;
 };
 
+// What judging one of a learner's requests reads: the programme's clock, the learner's lesson
+// progress by lesson id, and the moment each of the learner's finished themes was finished, by
+// course id.
+struct LearnerProgress
+{
+    QDateTime now;
+    QHash<qint64, LessonProgress> lessons;
+    QHash<qint64, QDateTime> finishedThemes;
+};
+
 // Per-learner progress rows. Every write is one statement or one transaction, so instances
 // and requests running side by side never grant a reward or finish a theme twice.
 class ProgressStore
@@ -61,9 +71,9 @@ class ProgressStore
 public:
     explicit ProgressStore(const Database &database);
 
-    QHash<qint64, LessonProgress> lessons(qint64 userId, Audience audience) const;
-    // The moment each of the learner's finished themes was finished, by course id.
-    QHash<qint64, QDateTime> finishedThemes(qint64 userId, Audience audience) const;
+    // All three in one statement: every viewer's progress report each second is judged on them,
+    // and each further round trip to the database adds to every viewer's wait.
+    LearnerProgress learner(qint64 userId, Audience audience) const;
 
     void markStarted(qint64 userId, qint64 lessonId, const QDateTime &now) const;
     // Keeps each report's position where it is the furthest, the whole group at once (one

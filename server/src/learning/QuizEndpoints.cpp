@@ -63,9 +63,10 @@ std::variant<QuizContent, ApiResponse> QuizEndpoints::openQuiz(const ApiRequest 
                                       : QStringLiteral("Этот тест — из курса для подростков"));
     }
 
-    const Programme programme = LearningRules::evaluate(
-        *audience, m_catalog.programme(*audience), m_progress.lessons(request.user->id, *audience),
-        m_progress.finishedThemes(request.user->id, *audience), m_clock.now());
+    const LearnerProgress learner = m_progress.learner(request.user->id, *audience);
+    const Programme programme
+        = LearningRules::evaluate(*audience, m_catalog.programme(*audience), learner.lessons,
+                                  learner.finishedThemes, learner.now);
     const std::optional<Programme::LessonPlace> place = programme.lesson(*lessonId);
     if (!place) // removed since the look-up above
         return ApiResponse::error(StatusCode::NotFound, missingQuiz);
