@@ -64,6 +64,12 @@ void UserStore::setPasswordHash(qint64 userId, const QByteArray &passwordHash) c
                    {QString::fromLatin1(passwordHash), userId});
 }
 
+void UserStore::setCertificateName(qint64 userId, const QString &name) const
+{
+    m_database.run(QStringLiteral("UPDATE users SET certificate_name = ? WHERE id = ?"),
+                   {name, userId});
+}
+
 QString UserStore::selectColumns()
 {
     return QStringLiteral("u.id, u.email, u.role, u.display_name, u.is_super_admin, "
@@ -79,9 +85,12 @@ User UserStore::readUser(const SqlRow &row)
     user.role = roleFromName(row.text(2)).value_or(Role::Teen);
     user.displayName = row.text(3);
     user.isSuperAdmin = row.integer(4) != 0;
-    user.forumReadonly = row.integer(5) != 0;
     user.isBannedCommunity = row.integer(6) != 0;
     user.communityBannedUntil = row.optionalText(7);
+    // A read-only restriction ends by itself at its date: the flag stays stored but no longer
+    // counts, so nobody has to lift it and the program offers writing again at once.
+    user.forumReadonly = row.integer(5) != 0
+        && (!user.communityBannedUntil || *user.communityBannedUntil > storedNow());
     user.certificateName = row.optionalText(8);
     user.createdAt = row.text(9);
     return user;

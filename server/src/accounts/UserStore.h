@@ -44,6 +44,8 @@ public:
     std::optional<User> findByEmail(const QString &email) const;
     std::optional<Credentials> credentials(const QString &email) const;
     void setPasswordHash(qint64 userId, const QByteArray &passwordHash) const;
+    // The full name printed on the user's certificates.
+    void setCertificateName(qint64 userId, const QString &name) const;
 
     // Column list for "FROM users u" (also used where users are joined) and its reader.
     static QString selectColumns();

@@ -6,7 +6,11 @@
 #include "accounts/PasswordWork.h"
 #include "accounts/RegistrationEndpoints.h"
 #include "accounts/SessionStore.h"
+#include "admin/AdminEndpoints.h"
 #include "appstatus/AppStatusEndpoints.h"
+#include "certificates/CertificateEndpoints.h"
+#include "forum/ForumEndpoints.h"
+#include "forum/ForumRules.h"
 #include "http/ApiServer.h"
 #include "http/ConnectionGuard.h"
 #include "http/Router.h"
@@ -18,7 +22,14 @@
 #include "mail/MailSettings.h"
 #include "media/MediaEndpoints.h"
 #include "mood/MoodEndpoints.h"
+#include "parent/CabinetEndpoints.h"
+#include "rewards/DashboardEndpoints.h"
+#include "rewards/ProfileEndpoints.h"
+#include "rewards/RewardsEndpoints.h"
 #include "safety/SafetyEndpoints.h"
+#include "staff/SocialWorkerEndpoints.h"
+#include "support/ChatbotEndpoints.h"
+#include "support/MentorEndpoints.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -40,6 +51,8 @@ struct BackendSettings
     // slash; empty: http:// on the address and port it listens on.
     QString publicUrl;
     std::chrono::milliseconds mailPollInterval = MailSender::defaultPollInterval;
+    // Reports that remove a forum post (--forum-report-threshold).
+    int forumReportThreshold = ForumRules::defaultReportThreshold;
 };
 
 // The running server: every area's routes answered on the connections of one guard,
@@ -82,8 +95,18 @@ private:
     MoodEndpoints m_mood;
     LearningEndpoints m_learning;
     QuizEndpoints m_quizzes;
+    CertificateEndpoints m_certificates;
     SafetyEndpoints m_safety;
     MediaEndpoints m_media;
+    ChatbotEndpoints m_chatbot;
+    MentorEndpoints m_mentors;
+    ForumEndpoints m_forum;
+    CabinetEndpoints m_cabinet;
+    RewardsEndpoints m_rewards;
+    ProfileEndpoints m_profile;
+    DashboardEndpoints m_dashboard;
+    AdminEndpoints m_admin;
+    SocialWorkerEndpoints m_socialWorker;
     ApiServer m_api;
     QHostAddress m_listenAddress;
     // Declared last: it goes first, with its connections and their pending answers.

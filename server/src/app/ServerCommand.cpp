@@ -49,7 +49,8 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
                                                    {QStringLiteral("idle-timeout-ms")},
                                                    {QStringLiteral("max-connections")},
                                                    {QStringLiteral("trusted-proxy")},
-                                                   {QStringLiteral("public-url")}}
+                                                   {QStringLiteral("public-url")},
+                                                   {QStringLiteral("forum-report-threshold")}}
                                     + mailOptionNames(),
                                 error);
     if (!options)
@@ -63,7 +64,10 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
         = options->integer(QStringLiteral("idle-timeout-ms"), 15000, 1, intMax, error);
     const auto maxConnections
         = options->integer(QStringLiteral("max-connections"), 1000, 1, intMax, error);
-    if (!port || !ttlHours || !idleMs || !maxConnections)
+    const auto reportThreshold
+        = options->integer(QStringLiteral("forum-report-threshold"),
+                           ForumRules::defaultReportThreshold, 1, 1000, error);
+    if (!port || !ttlHours || !idleMs || !maxConnections || !reportThreshold)
         return std::nullopt;
 
     ServerOptions server;
@@ -104,6 +108,7 @@ std::optional<ServerOptions> parseServerOptions(const QStringList &arguments, QS
     }
     server.seedDirectory = options->value(QStringLiteral("seed"));
     server.backend.sessionLifetime = std::chrono::hours(*ttlHours);
+    server.backend.forumReportThreshold = int(*reportThreshold);
     server.backend.connections.idleTimeout = std::chrono::milliseconds(*idleMs);
     server.backend.connections.maxConnections = int(*maxConnections);
     server.backend.mediaDirectory = QDir::cleanPath(options->value(

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum class Kind { Flag, WholeNumber, Text, TextList };
+enum class Kind { Flag, WholeNumber, Text, TextList, TimeZone };
 
 struct Definition
 {
@@ -21,7 +22,7 @@ struct Definition
     Kind kind;
 };
 
-constexpr std::array<Definition, 7> definitions{{
+constexpr std::array<Definition, 8> definitions{{
     {"maintenance", Kind::Flag},
     {"maintenance_message", Kind::Text},
     {"min_build", Kind::WholeNumber},
@@ -29,6 +30,8 @@ constexpr std::array<Definition, 7> definitions{{
     {"latest_build", Kind::WholeNumber},
     {"changelog", Kind::TextList},
     {"download_windows", Kind::Text},
+    // the zone whose calendar days the mood diary counts (Europe/Moscow when not stored)
+    {"programme_time_zone", Kind::TimeZone},
 }};
 
 std::optional<Kind> kindOf(const QString &key)
@@ -52,6 +55,8 @@ bool fits(Kind kind, const QJsonValue &value)
     }
     case Kind::Text:
         return value.isString();
+    case Kind::TimeZone:
+        return value.isString() && QTimeZone::isTimeZoneIdAvailable(value.toString().toUtf8());
     case Kind::TextList: {
         const QJsonArray items = value.toArray();
         return value.isArray()
@@ -73,6 +78,8 @@ QString kindDescription(Kind kind)
         return QStringLiteral("текст");
     case Kind::TextList:
         return QStringLiteral("список строк в формате JSON");
+    case Kind::TimeZone:
+        return QStringLiteral("часовой пояс из базы IANA, например Europe/Moscow");
     }
     return {};
 }

@@ -16,7 +16,7 @@ class AppSettings
 public:
     explicit AppSettings(const Database &database);
 
-    // A Russian message when the key is not one of the seven or the value has the wrong type.
+    // A Russian message when the key is not one of the known settings or the value has the wrong type.
     static std::optional<QString> problemWith(const QString &key, const QJsonValue &value);
 
     // An operator's value: JSON when it parses as JSON of the setting's type, plain text

@@ -267,6 +267,215 @@ const QList<Script> &scripts()
                 QStringLiteral("CREATE INDEX lessons_by_quiz ON lessons (quiz_id)"),
             };
         },
+        // 9: certificates. One row per issued certificate; the PDF is drawn again from the row
+        // whenever it is asked for. The unique (user_id, kind) makes issuing a single
+        // conditional insert, whichever instance the requests reach.
+        [](const SqlDialect &sql) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE certificates (
+                    id %1,
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    kind TEXT NOT NULL CHECK (kind IN ('ambassador', 'emotional_compass')),
+                    code TEXT NOT NULL UNIQUE,
+                    recipient_name TEXT NOT NULL,
+                    issued_at TEXT NOT NULL,
+                    UNIQUE (user_id, kind)))")
+                    .arg(sql.idKeyNeverReused()),
+            };
+        },
+        // 10: the mood diary. mood_entries keeps one record per person and programme day (the
+        // day it was first made on, in the programme's time zone), so a second save that day is
+        // one upsert. mood_streaks keeps each teen's series as last worked out, with the last day
+        // a record still continues it, so teens are ranked with one count. emotion_practice_rewards
+        // holds the points for audio practices, one row per person, practice and day.
+        [](const SqlDialect &sql) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE mood_entries (
+                    id %1,
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    day TEXT NOT NULL,
+                    created_at TEXT NOT NULL,
+                    updated_at TEXT NOT NULL,
+                    emotion_word TEXT NOT NULL,
+                    emotion_group TEXT NOT NULL,
+                    mood INTEGER NOT NULL CHECK (mood BETWEEN 1 AND 5),
+                    energy INTEGER CHECK (energy BETWEEN 1 AND 10),
+                    factors TEXT NOT NULL,
+                    note TEXT NOT NULL,
+                    tags TEXT NOT NULL,
+                    UNIQUE (user_id, day)))")
+                    .arg(sql.idKey()),
+                QStringLiteral(R"(CREATE TABLE mood_streaks (
+                    user_id BIGINT PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+                    streak INTEGER NOT NULL,
+                    alive_until TEXT NOT NULL))"),
+                QStringLiteral("CREATE INDEX mood_streaks_by_day ON mood_streaks (alive_until)"),
+                QStringLiteral(R"(CREATE TABLE emotion_practice_rewards (
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    practice_id INTEGER NOT NULL,
+                    day TEXT NOT NULL,
+                    points INTEGER NOT NULL CHECK (points >= 0),
+                    rewarded_at TEXT NOT NULL,
+                    PRIMARY KEY (user_id, practice_id, day)))"),
+            };
+        },
+        // 11: support. The chatbot's reference base (seeded, searched in memory), each person's
+        // conversation, place in the feedback chain and count of assistant answers per
+        // programme day; mentor requests with everything the social worker's console writes
+        // (who took it, the answer and when), one per person and programme day by their key.
+        [](const SqlDialect &sql) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE faq_entries (
+                    id %1,
+                    content_key TEXT NOT NULL UNIQUE,
+                    audience TEXT NOT NULL CHECK (audience IN ('all', 'teen', 'parent')),
+                    question TEXT NOT NULL,
+                    keywords TEXT NOT NULL,
+                    answer TEXT NOT NULL,
+                    position INTEGER NOT NULL))")
+                    .arg(sql.idKey()),
+                QStringLiteral(R"(CREATE TABLE chatbot_messages (
+                    id %1,
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    role TEXT NOT NULL CHECK (role IN ('user', 'bot')),
+                    content TEXT NOT NULL,
+                    tier TEXT NOT NULL CHECK (tier IN ('faq', 'ai', 'none')),
+                    created_at TEXT NOT NULL))")
+                    .arg(sql.idKeyNeverReused()),
+                QStringLiteral(
+                    "CREATE INDEX chatbot_messages_by_user ON chatbot_messages (user_id, id)"),
+                QStringLiteral(R"(CREATE TABLE chatbot_chain (
+                    user_id BIGINT PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+                    awaiting_feedback INTEGER NOT NULL DEFAULT 0,
+                    unhelpful_marks INTEGER NOT NULL DEFAULT 0,
+                    mentor_unlocked INTEGER NOT NULL DEFAULT 0,
+                    updated_at TEXT NOT NULL))"),
+                QStringLiteral(R"(CREATE TABLE chatbot_usage (
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    day TEXT NOT NULL,
+                    ai_messages INTEGER NOT NULL CHECK (ai_messages >= 0),
+                    PRIMARY KEY (user_id, day)))"),
+                QStringLiteral(R"(CREATE TABLE mentor_requests (
+                    id %1,
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    topic TEXT NOT NULL,
+                    description TEXT NOT NULL,
+                    what_tried TEXT NOT NULL,
+                    status TEXT NOT NULL DEFAULT 'pending'
+                        CHECK (status IN ('pending', 'in_progress', 'answered', 'closed')),
+                    safety_level TEXT,
+                    request_day TEXT NOT NULL,
+                    created_at TEXT NOT NULL,
+                    due_at TEXT NOT NULL,
+                    worker_id BIGINT REFERENCES users (id) ON DELETE SET NULL,
+                    accepted_at TEXT,
+                    answer TEXT,
+                    answered_at TEXT,
+                    closed_at TEXT,
+                    UNIQUE (user_id, request_day)))")
+                    .arg(sql.idKeyNeverReused()),
+                QStringLiteral(
+                    "CREATE INDEX mentor_requests_by_status ON mentor_requests (status, due_at)"),
+            };
+        },
+        // 12: the parent cabinet and the parents' forum. Cabinet content keeps the ids the seed
+        // gives it (the screens open entries by them); parent_tip_days counts the days on which
+        // a parent opened the cabinet, one tip released per day. A post counts its reports in its
+        // own row, so the report that reaches the threshold is decided under that row's lock;
+        // forum_reports keeps one report per user and post. Authors are kept as nullable ids:
+        // a removed account leaves its posts behind without a name.
+        [](const SqlDialect &sql) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE parent_tips (
+                    id BIGINT PRIMARY KEY,
+                    text TEXT NOT NULL))"),
+                QStringLiteral(R"(CREATE TABLE parent_dialogs (
+                    id BIGINT PRIMARY KEY,
+                    title TEXT NOT NULL,
+                    situation TEXT NOT NULL,
+                    wrong_text TEXT NOT NULL,
+                    why_wrong TEXT NOT NULL,
+                    right_text TEXT NOT NULL,
+                    why_right TEXT NOT NULL))"),
+                QStringLiteral(R"(CREATE TABLE parent_algorithms (
+                    id BIGINT PRIMARY KEY,
+                    title TEXT NOT NULL,
+                    steps TEXT NOT NULL))"),
+                QStringLiteral(R"(CREATE TABLE parent_tip_days (
+                    user_id BIGINT PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+                    days INTEGER NOT NULL,
+                    last_day TEXT NOT NULL))"),
+                QStringLiteral(R"(CREATE TABLE forum_posts (
+                    id %1,
+                    user_id BIGINT REFERENCES users (id) ON DELETE SET NULL,
+                    category TEXT NOT NULL,
+                    title TEXT NOT NULL,
+                    content TEXT NOT NULL,
+                    is_pinned INTEGER NOT NULL DEFAULT 0,
+                    report_count INTEGER NOT NULL DEFAULT 0,
+                    seed_key TEXT UNIQUE,
+                    created_at TEXT NOT NULL))")
+                    .arg(sql.idKeyNeverReused()),
+                QStringLiteral("CREATE INDEX forum_posts_by_category "
+                               "ON forum_posts (category, is_pinned, created_at)"),
+                QStringLiteral("CREATE INDEX forum_posts_by_user ON forum_posts (user_id)"),
+                QStringLiteral(R"(CREATE TABLE forum_comments (
+                    id %1,
+                    post_id BIGINT NOT NULL REFERENCES forum_posts (id) ON DELETE CASCADE,
+                    user_id BIGINT REFERENCES users (id) ON DELETE SET NULL,
+                    content TEXT NOT NULL,
+                    created_at TEXT NOT NULL))")
+                    .arg(sql.idKeyNeverReused()),
+                QStringLiteral(
+                    "CREATE INDEX forum_comments_by_post ON forum_comments (post_id, created_at)"),
+                QStringLiteral("CREATE INDEX forum_comments_by_user ON forum_comments (user_id)"),
+                QStringLiteral(R"(CREATE TABLE forum_reports (
+                    post_id BIGINT NOT NULL REFERENCES forum_posts (id) ON DELETE CASCADE,
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    reason TEXT,
+                    reported_at TEXT NOT NULL,
+                    PRIMARY KEY (post_id, user_id)))"),
+                QStringLiteral("CREATE INDEX forum_reports_by_user ON forum_reports (user_id)"),
+            };
+        },
+        // 13: the points shop. shop_items is the catalogue the seed adds (item_key is the avatar,
+        // badge or theme id the program draws it by). shop_purchases holds one row per learner and
+        // item with the price paid, so the points spent stay what they were when a price changes.
+        // reward_profiles holds what a learner wears (badge, avatar); its row is also what a
+        // purchase locks, so two purchases of one learner are decided one after the other.
+        [](const SqlDialect &sql) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE shop_items (
+                    id %1,
+                    item_key TEXT NOT NULL UNIQUE,
+                    category TEXT NOT NULL,
+                    title TEXT NOT NULL,
+                    description TEXT NOT NULL,
+                    cost INTEGER NOT NULL CHECK (cost >= 0),
+                    position INTEGER NOT NULL))")
+                    .arg(sql.idKey()),
+                QStringLiteral(R"(CREATE TABLE shop_purchases (
+                    user_id BIGINT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+                    item_id BIGINT NOT NULL REFERENCES shop_items (id),
+                    cost INTEGER NOT NULL,
+                    purchased_at TEXT NOT NULL,
+                    PRIMARY KEY (user_id, item_id)))"),
+                QStringLiteral("CREATE INDEX shop_purchases_by_item ON shop_purchases (item_id)"),
+                QStringLiteral(R"(CREATE TABLE reward_profiles (
+                    user_id BIGINT PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+                    equipped_badge TEXT,
+                    avatar_key TEXT))"),
+            };
+        },
+        // 14: what a social worker shows users beside the name on the account: the avatar they
+        // chose ("" for none)
+        [](const SqlDialect &) -> QStringList {
+            return {
+                QStringLiteral(R"(CREATE TABLE staff_profiles (
+                    user_id BIGINT PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+                    avatar_url TEXT NOT NULL))"),
+            };
+        },
     };
     return list;
 }

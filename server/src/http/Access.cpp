@@ -12,9 +12,13 @@ bool allows(Access access, const User &user)
         return user.role == Role::Teen;
     case Access::Parent:
         return user.role == Role::Parent;
+    case Access::ParentOrStaff:
+        return user.role == Role::Parent || allows(Access::Staff, user);
     case Access::Staff:
         return user.isSuperAdmin || user.role == Role::SocialWorker || user.role == Role::Moderator
             || user.role == Role::Admin;
+    case Access::SocialWorker:
+        return user.isSuperAdmin || user.role == Role::SocialWorker;
     case Access::SuperAdmin:
         return user.isSuperAdmin;
     }

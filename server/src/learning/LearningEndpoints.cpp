@@ -32,6 +32,7 @@ const LearningEndpoints::RecordKind LearningEndpoints::lessonRecord{
 LearningEndpoints::LearningEndpoints(const Database &database)
     : m_catalog(database),
       m_progress(database),
+      m_certificates(database),
       m_positions(std::make_unique<PositionWrites>(database))
 {}
 
@@ -90,7 +91,10 @@ ApiResponse LearningEndpoints::courses(const ApiRequest &request) const
     QJsonObject answer{{QStringLiteral("courses"), courses}};
     // The ambassador certificate is the teens' programme's; parents have none.
     if (*audience == Audience::Teen)
-        answer.insert(QStringLiteral("ambassador"), LearningJson::ambassador(programme));
+        answer.insert(
+            QStringLiteral("ambassador"),
+            LearningJson::ambassador(
+                programme, m_certificates.held(request.user->id, CertificateKind::Ambassador)));
     return ApiResponse::json(answer);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "certificates/CertificateStore.h"
 #include "http/ApiResponse.h"
 #include "http/Router.h"
 #include "learning/CourseCatalog.h"
@@ -81,5 +82,6 @@ private:
 
     CourseCatalog m_catalog;
     ProgressStore m_progress;
+    CertificateStore m_certificates;
     std::unique_ptr<PositionWrites> m_positions;
 };

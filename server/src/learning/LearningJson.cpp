@@ -68,17 +68,21 @@ QJsonObject lesson(const LessonView &lesson)
     return record;
 }
 
-QJsonObject ambassador(const Programme &programme)
+QJsonObject ambassador(const Programme &programme,
+                       const std::optional<IssuedCertificate> &certificate)
 {
-    const int total = programme.themesInProgramme();
-    const int finished = programme.themesFinished();
-    return QJsonObject{
-        {QStringLiteral("themes_completed"), finished},
-        {QStringLiteral("themes_total"), total},
-        {QStringLiteral("all_complete"), total > 0 && finished >= total},
-        {QStringLiteral("has_certificate"), false},
+    QJsonObject record{
+        {QStringLiteral("themes_completed"), programme.themesFinished()},
+        {QStringLiteral("themes_total"), programme.themesInProgramme()},
+        {QStringLiteral("all_complete"), programme.allThemesFinished()},
+        {QStringLiteral("has_certificate"), certificate.has_value()},
         {QStringLiteral("printed_available"), false},
     };
+    if (certificate) {
+        record.insert(QStringLiteral("certificate_id"), certificate->id);
+        record.insert(QStringLiteral("certificate_code"), certificate->code);
+    }
+    return record;
 }
 
 QJsonObject completion(const CompletionOutcome &outcome)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "certificates/CertificateStore.h"
 #include "learning/Programme.h"
 #include "learning/ProgressStore.h"
 
@@ -12,8 +13,9 @@ namespace LearningJson {
 
 QJsonObject course(const ThemeView &theme);
 QJsonObject lesson(const LessonView &lesson);
-// A teen's way towards the ambassador certificate; certificates are not issued yet.
-QJsonObject ambassador(const Programme &programme);
+// A teen's way towards the ambassador certificate, and the certificate once it is issued.
+QJsonObject ambassador(const Programme &programme,
+                       const std::optional<IssuedCertificate> &certificate);
 QJsonObject completion(const CompletionOutcome &outcome);
 
 } // namespace LearningJson

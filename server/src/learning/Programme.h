@@ -41,6 +41,11 @@ struct Programme
     // them the learner finished.
     int themesInProgramme() const;
     int themesFinished() const;
+    // Every released theme finished: the ambassador certificate is earned.
+    bool allThemesFinished() const
+    {
+        return themesInProgramme() > 0 && themesFinished() >= themesInProgramme();
+    }
 
     const ThemeView *theme(qint64 courseId) const;
     // The lesson and its theme; nullopt when the programme has no such lesson.

@@ -5,12 +5,18 @@
 #include "accounts/UserStore.h"
 #include "appstatus/AppSettings.h"
 #include "db/Database.h"
+#include "forum/ForumStore.h"
+#include "parent/CabinetStore.h"
+#include "seed/CabinetSeed.h"
 #include "seed/CourseSeed.h"
 #include "seed/DemoPasswordFile.h"
+#include "seed/FaqSeed.h"
 #include "seed/LegalDocumentSeed.h"
 #include "seed/QuizSeed.h"
+#include "seed/RewardSeed.h"
 #include "seed/SeedError.h"
 #include "seed/SeedJson.h"
+#include "support/FaqStore.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -85,7 +91,11 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
     const QJsonObject settings = readSettings(directory);
     const QList<CourseContent> courses = readCourseSeed(directory);
     const QList<QuizContent> quizzes = readQuizSeed(directory);
+    const QList<ShopItem> shopItems = readRewardSeed(directory);
     const QList<LegalDocument> documents = readLegalDocuments(directory);
+    const QList<FaqEntry> faq = readFaqSeed(directory);
+    const CabinetContent cabinet = readCabinetSeed(directory);
+    const QList<SeedForumTopic> forumTopics = readForumTopicSeed(directory);
 
     Transaction transaction(database);
     const AppSettings appSettings(database);
@@ -93,6 +103,9 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
         appSettings.setIfMissing(it.key(), it.value());
     addMissingCourses(courses, database);
     addMissingQuizzes(quizzes, database);
+    FaqStore(database).addMissing(faq);
+    CabinetStore(database).addMissing(cabinet);
+    addMissingShopItems(shopItems, database);
     const LegalDocumentStore legalDocuments(database);
     for (qsizetype position = 0; position < documents.size(); ++position)
         legalDocuments.publish(documents.at(position), int(position));
@@ -109,6 +122,16 @@ SeedOutcome loadSeed(const QString &seedDirectory, const Database &database,
                                  account.displayName, account.isSuperAdmin})) {
             created.append(DemoCredentials{account.email, password});
         }
+    }
+    const ForumStore forum(database);
+    for (const SeedForumTopic &topic : forumTopics) {
+        const std::optional<User> author = users.findByEmail(topic.authorEmail);
+        if (!author) {
+            throw SeedError(QStringLiteral("Файл forum_topics.json: автора «%1» нет среди "
+                                           "учётных записей")
+                                .arg(topic.authorEmail));
+        }
+        forum.addSeedPost(topic.key, author->id, topic.title, topic.content);
     }
     // Written before the commit: accounts whose password was lost would be of no use.
     if (!created.isEmpty())

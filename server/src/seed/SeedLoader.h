@@ -10,7 +10,10 @@ struct SeedOutcome
 };
 
 // Loads the seed folder: accounts.json (demo accounts), app_settings.json (app-status settings),
-// courses.json (the learning programme), quizzes.json (the lessons' quizzes) and
+// courses.json (the learning programme), quizzes.json (the lessons' quizzes), faq.json (the
+// chatbot's reference base), the parent cabinet's parent_tips.json, parent_dialogs.json and
+// parent_algorithms.json, the forum's pinned forum_topics.json, rewards.json (the points shop)
+// and
 // legal_documents.json with legal/<slug>.txt (the legal texts), each optional. Only what the
 // database lacks is added, so restarts change nothing: a missing account is created with a
 // freshly generated password, appended to passwordFile; a setting is written only where none is
