@@ -81,11 +81,11 @@ public:
         QSqlQuery query = backend.database().run(
             QStringLiteral("SELECT id FROM lessons WHERE content_key = 't1-step'"));
         QVERIFY(query.next());
+        const qint64 lessonId = query.value(0).toLongLong();
+        query.finish(); // an unfinished read would hold the server's connection on a snapshot
         QCOMPARE(
             client
-                .send("POST",
-                      QStringLiteral("/api/lessons/%1/complete").arg(query.value(0).toLongLong()),
-                      "{}", token)
+                .send("POST", QStringLiteral("/api/lessons/%1/complete").arg(lessonId), "{}", token)
                 .status,
             200);
     }

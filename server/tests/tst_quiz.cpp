@@ -84,11 +84,13 @@ public:
         QSqlQuery query = backend.database().run(
             QStringLiteral("SELECT id FROM lessons WHERE content_key = 't1-step'"));
         QVERIFY(query.next());
+        const qint64 lessonId = query.value(0).toLongLong();
+        // An unfinished read keeps the server's connection on an old snapshot: a write by the
+        // mail sender's connection meanwhile would make the lesson's write fail as locked.
+        query.finish();
         QCOMPARE(
             client
-                .send("POST",
-                      QStringLiteral("/api/lessons/%1/complete").arg(query.value(0).toLongLong()),
-                      "{}", teen)
+                .send("POST", QStringLiteral("/api/lessons/%1/complete").arg(lessonId), "{}", teen)
                 .status,
             200);
     }
